@@ -36,6 +36,20 @@ ConfigurationFault notFound(const std::string& path) {
   return fault;
 }
 
+// The first word when it begins with a double quote (after any whitespace):
+// what stands up to the next one, read into word, and true; false when no
+// quote closes it. Nothing is read when the word begins otherwise.
+enum class QuotedWord { kNone, kRead, kUnclosed };
+QuotedWord readQuotedWord(std::istream& in, std::string& word) {
+  in >> std::ws;
+  if (in.peek() != '"') return QuotedWord::kNone;
+  in.get();
+  std::getline(in, word, '"');
+  // getline stops at the closing quote, taking it, or at the end of the file
+  // (eof set) when there is none.
+  return in.eof() ? QuotedWord::kUnclosed : QuotedWord::kRead;
+}
+
 ConfigurationOutcome invalid(ConfigurationFault::Why why, int words = 0) {
   ConfigurationFault fault;
   fault.why = why;
@@ -69,8 +83,12 @@ ConfigurationOutcome readConfigurationWords(std::istream& in) {
   int wordsRead = 0;
   for (std::string* word : words) {
     if (in.eof()) return invalid(Why::kTooFewWords, wordsRead);
-    in >> *word;
-    if (!word->empty()) ++wordsRead;
+    const QuotedWord quoted = word == &read.gameDatabasePath
+                                  ? readQuotedWord(in, *word)
+                                  : QuotedWord::kNone;
+    if (quoted == QuotedWord::kUnclosed) return invalid(Why::kUnclosedQuote);
+    if (quoted == QuotedWord::kNone) in >> *word;
+    if (quoted == QuotedWord::kRead || !word->empty()) ++wordsRead;
     if (word == &read.mysqlPassword && *word == "&") word->clear();
   }
   // The fifth word must be followed by at least one character. Whatever
@@ -84,6 +102,10 @@ ConfigurationOutcome readConfigurationWords(std::istream& in) {
   for (const std::string* word : words) {
     if (word->find('\0') != std::string::npos) return invalid(Why::kNulByte);
   }
+  // What follows is not used; its words are only counted, for the stop of a
+  // game database path that a blank cut short.
+  read.wordsInFile = 5;
+  for (std::string more; in >> more;) ++read.wordsInFile;
   return read;
 }
 

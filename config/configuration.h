@@ -1,6 +1,8 @@
 // The tool's settings, read from config.txt in the working directory: five
 // whitespace-separated words (game database path, MySQL host, user, password,
-// webmap database name) and an optional number that is ignored.
+// webmap database name) and an optional number that is ignored. The first
+// word may be written in double quotes, as Explorer's "Copy as path" gives
+// it, and then holds the blanks between them.
 #ifndef ZELKOR_CONFIG_CONFIGURATION_H_
 #define ZELKOR_CONFIG_CONFIGURATION_H_
 
@@ -15,6 +17,10 @@ struct ToolConfiguration {
   std::string mysqlUser;
   std::string mysqlPassword;  // empty when the file holds "&" here
   std::string webmapDatabaseName;
+  // How many words the file holds in all, a quoted path counting as one:
+  // more than five, where the game database is not found, says that a
+  // blank may have cut its path.
+  int wordsInFile = 0;
 };
 
 // Why config.txt gave no configuration, with what a person needs to mend it.
@@ -31,6 +37,8 @@ struct ConfigurationFault {
     kNothingAfterFifthWord, // kInvalid: five words, no line end after them
     kUtf16,                 // kInvalid: saved as UTF-16
     kNulByte,               // kInvalid: a NUL byte in one of the words
+    kUnclosedQuote,         // kInvalid: the first word opens a " that no "
+                            // closes
   } why = Why::kTooFewWords;
   int words = 0;  // kTooFewWords: how many the file holds
   // kNotFound: the folder the file was looked for in, whole, and whether a
@@ -47,7 +55,11 @@ constexpr char kConfigurationFileName[] = "config.txt";
 // Reads the file. kNotFound: the file cannot be opened. kInvalid: the file
 // ends before one of the five words, or right after the fifth (a line break
 // must follow it), or one of the five words holds a NUL byte (as every word
-// of a file saved as UTF-16 does).
+// of a file saved as UTF-16 does), or the first word begins with a double
+// quote that no other closes. A first word that begins with a double quote
+// runs to the next one, blanks and line ends included, and the quotes are
+// no part of the path (a Windows file name never holds one); a first word
+// without quotes, and every other word, ends at whitespace as always.
 ConfigurationOutcome readConfiguration(
     const std::string& path = kConfigurationFileName);
 

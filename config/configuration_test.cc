@@ -95,6 +95,34 @@ TEST(ConfigurationTest, ReadsFiveWordsByTheEndOfFileRules) {
        "my game.db localhost admin secret webmap\n",
        Read::kRead,
        {"my", "game.db", "localhost", "admin", "secret"}},
+      // Explorer's "Copy as path", pasted into Notepad.
+      {"quoted path holds its blanks and brackets",
+       "\xEF\xBB\xBF\"C:\\Program Files (x86)\\Quarrion\\My Game.db\"\r\n"
+       "localhost\r\nadmin\r\nsecret\r\nwebmap\r\n",
+       Read::kRead,
+       {"C:\\Program Files (x86)\\Quarrion\\My Game.db", "localhost", "admin",
+        "secret", "webmap"}},
+      {"quoted path without a blank", "  \"game.db\" localhost admin secret webmap\n",
+       Read::kRead, kSample},
+      {"next word right after the closing quote",
+       "\"my game.db\"localhost admin secret webmap\n",
+       Read::kRead,
+       {"my game.db", "localhost", "admin", "secret", "webmap"}},
+      {"empty quotes are an empty path", "\"\" localhost admin secret webmap\n",
+       Read::kRead,
+       {"", "localhost", "admin", "secret", "webmap"}},
+      {"quote inside the first word is literal",
+       "my\"game.db localhost admin secret webmap\n",
+       Read::kRead,
+       {"my\"game.db", "localhost", "admin", "secret", "webmap"}},
+      {"quotes in other words are literal",
+       "game.db \"localhost\" admin \"se cret\" webmap\n",
+       Read::kRead,
+       {"game.db", "\"localhost\"", "admin", "\"se", "cret\""}},
+      {"quoted path and nothing after the fifth word",
+       "\"my game.db\" localhost admin secret webmap",
+       Read::kInvalid,
+       {}},
   };
   for (const ConfigCase& c : kCases) {
     ScopedTempDir dir;
@@ -109,6 +137,28 @@ TEST(ConfigurationTest, ReadsFiveWordsByTheEndOfFileRules) {
     EXPECT_EQ(c.expected.mysqlPassword, config.mysqlPassword) << c.name;
     EXPECT_EQ(c.expected.webmapDatabaseName, config.webmapDatabaseName)
         << c.name;
+  }
+}
+
+// The count that tells the game database's stop whether a blank may have
+// cut the path.
+TEST(ConfigurationTest, CountsEveryWordOfTheFile) {
+  const struct {
+    std::string content;
+    int words;
+  } kCases[] = {
+      {"game.db localhost admin secret webmap\n", 5},
+      {"my game.db localhost admin secret webmap\n", 6},
+      {"C:\\Program Files (x86)\\q.db localhost admin & webmap\n", 7},
+      {"\"my game.db\" localhost admin secret webmap\n", 5},
+      {"\"my game.db\" localhost admin secret webmap 3306\n", 6},
+  };
+  for (const auto& c : kCases) {
+    ScopedTempDir dir;
+    const ConfigurationOutcome read =
+        readConfiguration(dir.write("config.txt", c.content));
+    ASSERT_TRUE(read.ok()) << c.content;
+    EXPECT_EQ(c.words, read.value().wordsInFile) << c.content;
   }
 }
 
@@ -144,6 +194,11 @@ TEST(ConfigurationTest, InvalidFileSaysWhy) {
        std::string("g\0 \0h\0 \0u\0 \0p\0 \0d\0\n\0", 20), Why::kUtf16, 0},
       {"NUL byte in the third word", std::string("g h u\0 p db\n", 13),
        Why::kNulByte, 0},
+      {"a quote opens the path and none closes it",
+       "\"C:\\My saves\\quarrion.db localhost admin secret webmap\n",
+       Why::kUnclosedQuote, 0},
+      {"quoted path, then four words", "\"my game.db\" localhost admin &\n",
+       Why::kTooFewWords, 4},
   };
   for (const auto& c : kCases) {
     ScopedTempDir dir;

@@ -47,12 +47,12 @@ Phase<ToolConfiguration> readConfigurationPhase(std::ostream& out,
 }
 
 Phase<GameDatabaseBuffer> loadPhase(std::ostream& out,
-                                    const std::string& path) {
-  auto loaded = loadGameDatabase(out, path);
+                                    const ToolConfiguration& config) {
+  auto loaded = loadGameDatabase(out, config.gameDatabasePath);
   if (!loaded.ok()) {
-    return Phase<GameDatabaseBuffer>::failed(
-        unreadableGameDatabaseStop(loaded.failure(),
-                                   absolutePath(kConfigurationFileName)));
+    return Phase<GameDatabaseBuffer>::failed(unreadableGameDatabaseStop(
+        loaded.failure(), absolutePath(kConfigurationFileName),
+        config.wordsInFile));
   }
   return std::move(loaded.value());
 }
@@ -107,15 +107,16 @@ Phase<Done> webmapPhase(WebmapRun& webmap, DecodedMap& map) {
 
 }  // namespace
 
-std::string ignoredArgumentsLine(int count, const char* const* words) {
+std::string ignoredArgumentsLine(const std::vector<std::string>& words,
+                                 const std::string& guide) {
   std::string given;
-  for (int i = 0; i < count; ++i) {
-    given += std::string(i == 0 ? "" : " ") + words[i];
+  for (const std::string& word : words) {
+    given += (given.empty() ? "" : " ") + word;
   }
   return "zelkor-generator takes no arguments and ignored '" + given +
          "': this is a normal run, with " + kConfigurationFileName +
          " from the folder it was started in. Help: zelkor-map-page --help, "
-         "man zelkor-generator, or README.txt beside zelkor-generator.exe.\n";
+         "or " + guide + ".\n";
 }
 
 int runGenerator(std::ostream& out, std::ostream& warnings) {
@@ -126,7 +127,7 @@ int runGenerator(std::ostream& out, std::ostream& warnings) {
       readConfigurationPhase(out, warnings);
   if (!config.ok()) return endWithStop(out, config.failure());
   const std::string& path = config.value().gameDatabasePath;
-  const Phase<GameDatabaseBuffer> buffer = loadPhase(out, path);
+  const Phase<GameDatabaseBuffer> buffer = loadPhase(out, config.value());
   if (!buffer.ok()) return endWithStop(out, buffer.failure());
   Phase<DecodedMap> map = decodePhase(out, path, buffer.value());
   if (!map.ok()) return endWithStop(out, map.failure());

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Runs the whole sequence in the working directory, writing its console lines
 // to out and warnings that are no part of them to warnings, and returns the
@@ -13,8 +14,10 @@
 int runGenerator(std::ostream& out, std::ostream& warnings);
 
 // The line on standard error for a person who gave the tool arguments
-// (count of them in words), which it takes none of: that they were ignored,
-// that a normal run follows, and where the help is.
-std::string ignoredArgumentsLine(int count, const char* const* words);
+// (words), which it takes none of: that they were ignored, that a normal
+// run follows, and where the help is (guide: the manual page, or README.txt
+// on Windows).
+std::string ignoredArgumentsLine(const std::vector<std::string>& words,
+                                 const std::string& guide);
 
 #endif  // ZELKOR_DRIVER_GENERATOR_H_

@@ -2,6 +2,7 @@
 
 #include "config/exit_status.h"
 #include "gamedb/object_layout.h"
+#include "platform/file_facts.h"
 #include "webmap/webmap_preparation.h"
 
 namespace {
@@ -112,7 +113,8 @@ std::string uploadCutShortLines(const HexesWritten& upload) {
 }  // namespace
 
 Stop unreadableGameDatabaseStop(const UnreadableGameDatabase& unreadable,
-                                const std::string& configurationFile) {
+                                const std::string& configurationFile,
+                                int wordsInFile) {
   using Why = UnreadableGameDatabase::Why;
   // "X, the path that /srv/quarrion/config.txt names"
   const std::string named =
@@ -123,6 +125,13 @@ Stop unreadableGameDatabaseStop(const UnreadableGameDatabase& unreadable,
       why = "Nothing is at " + named +
             ". Write the game database's path as the first word of "
             "config.txt: whole, or from the folder of config.txt.";
+      if (wordsInFile > 5) {
+        why += " config.txt holds " + std::to_string(wordsInFile) +
+               " words, not five: if the path has a blank in it, the blank "
+               "cut it there. Write such a path in double quotes, as "
+               "Explorer's \"Copy as path\" gives it: \"C:\\Quarrion\\My "
+               "saves\\quarrion.db\".";
+      }
       break;
     case Why::kFolder:
       why = named + ", is a folder. Write the path of the game database file "
@@ -148,14 +157,14 @@ Stop unreadableGameDatabaseStop(const UnreadableGameDatabase& unreadable,
             "Fatal:  Couldn't find Quarrion database!\n"
             "Fatal:  Error (-1) encountered. Shutting down.\n"
             "Path: " +
-                unreadable.path + "\n" + continuationLines(why) + "\n"};
+                shownPath(unreadable.path) + "\n" + continuationLines(why) + "\n"};
   stop.prompt = kPressAnyKey;
   return stop;
 }
 
 Stop damagedGameDatabaseStop(const std::string& path,
                              const DamagedGameDatabase& damaged) {
-  return {kExitGameDatabaseDamaged, damagedText(path, damaged)};
+  return {kExitGameDatabaseDamaged, damagedText(shownPath(path), damaged)};
 }
 
 std::string surplusHexObjectsLine(const DecodedMap& map) {

@@ -12,9 +12,13 @@
 
 // The game database cannot be read: three lines, as it has always read, why
 // (with the whole path tried and the config.txt that named it, whole) and
-// an empty line, then the prompt without a line end.
+// an empty line, then the prompt without a line end. wordsInFile: how many
+// words config.txt holds; where nothing is at the path and it holds more
+// than five, a blank may have cut the path, and the stop says how to write
+// one.
 Stop unreadableGameDatabaseStop(const UnreadableGameDatabase& unreadable,
-                                const std::string& configurationFile);
+                                const std::string& configurationFile,
+                                int wordsInFile = 5);
 
 // The file at path is damaged or no game database: what is wrong, with its
 // numbers.

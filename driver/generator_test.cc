@@ -142,10 +142,13 @@ TEST(GeneratorStopsTest, DamagedGameDatabaseStopsBeforeAnyServerWork) {
     // The arguments change nothing but this line for the person who typed
     // them.
     EXPECT_EQ(
-        "zelkor-generator takes no arguments and ignored '--ignored "
-        "argument': this is a normal run, with config.txt from the folder it "
-        "was started in. Help: zelkor-map-page --help, man zelkor-generator, "
-        "or README.txt beside zelkor-generator.exe.\n",
+        std::string("zelkor-generator takes no arguments and ignored "
+                    "'--ignored argument': this is a normal run, with "
+                    "config.txt from the folder it was started in. Help: "
+                    "zelkor-map-page --help, or ") +
+            (testingWindowsPrograms() ? "README.txt beside zelkor-generator.exe"
+                                      : "man zelkor-generator") +
+            ".\n",
         run.err)
         << c.name;
     EXPECT_FALSE(connected) << c.name;
@@ -314,6 +317,56 @@ TEST(GeneratorHostileInputTest, EndsWithAClearMessageAndItsStatus) {
        "Fatal:  g\xC3\xA9.db is not a game database: it holds neither a map "
        "description nor a single hex object. Nothing was written.\n" +
            kPrompt}},
+      // Explorer's "Copy as path": the quotes hold the blanks; the file is
+      // opened (and found to be no game database).
+      {{"quoted path with blanks", "\"my saves/my game.db\"\nlocalhost root & webmap\n",
+       [](const ScopedTempDir& d) {
+         mkdir(d.file("my saves").c_str(), 0700);
+         d.write("my saves/my game.db", "");
+       },
+       false, 253,
+       "Fatal:  my saves/my game.db is not a game database: it holds neither "
+       "a map description nor a single hex object. Nothing was written.\n" +
+           kPrompt}},
+      {{"path cut by a blank", "my game.db localhost root & webmap\n",
+        [](const ScopedTempDir& d) { d.write("my game.db", ""); }, false, 255,
+        ""},
+       [&] {
+         const std::string whole = pathAsShown(folder + "/my");
+         return "Path: my\n" +
+                continuationLines(
+                    "Nothing is at " + whole + ", the path that " +
+                    pathAsShown(folder + "/config.txt") +
+                    " names. Write the game database's path as the first "
+                    "word of config.txt: whole, or from the folder of "
+                    "config.txt. config.txt holds 6 words, not five: if the "
+                    "path has a blank in it, the blank cut it there. Write "
+                    "such a path in double quotes, as Explorer's \"Copy as "
+                    "path\" gives it: \"C:\\Quarrion\\My saves\\quarrion.db\".") +
+                "\nPress any key to exit...";
+       }},
+      {{"quote that nothing closes",
+        "\"my saves/my game.db localhost root & webmap\n", nullptr, false, 98,
+        "Fatal:  Configuration file is invalid!\n" +
+            continuationLines(
+                "The first word of config.txt begins with a double quote (\") "
+                "and no other closes it: write the game database's path "
+                "between two, as \"C:\\Quarrion\\My saves\\quarrion.db\".") +
+            kPrompt}},
+      // Notepad's "ANSI": on Windows the path is read in the ANSI code page
+      // (1252: 0xE9 is é) and shown in UTF-8, the one encoding of a log.
+      // On Linux a path is its bytes, and these name no file.
+      {{"path saved in the ANSI code page", "g\xE9.db localhost root & webmap\n",
+       [](const ScopedTempDir& d) { d.write("g\xC3\xA9.db", ""); }, false,
+       testingWindowsPrograms() ? 253 : 255, ""},
+       [&] {
+         return testingWindowsPrograms()
+                    ? "Fatal:  g\xC3\xA9.db is not a game database: it holds "
+                      "neither a map description nor a single hex object. "
+                      "Nothing was written.\n" +
+                          kPrompt
+                    : unreadable("g\xE9.db", "missing");
+       }},
       {{"path is a directory", "saves localhost root & webmap\n",
         [](const ScopedTempDir& d) { mkdir(d.file("saves").c_str(), 0700); },
         false, 255, ""},

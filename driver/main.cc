@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
   // Each line goes out as it is written, also into a pipe or a file: a run
   // that is killed leaves in the log how far it got.
   sendStandardOutputLineByLine();
-  if (argc > 1) std::cerr << ignoredArgumentsLine(argc - 1, argv + 1);
+  writeUtf8ToConsole();
+  const std::vector<std::string> arguments = programArguments(argc, argv);
+  if (!arguments.empty()) {
+    std::cerr << ignoredArgumentsLine(arguments, generatorGuide());
+  }
   return runGenerator(std::cout, std::cerr);
 }

@@ -2,19 +2,54 @@
 // with relative paths, and for the Windows programs publish-webmap.cmd
 // beside them under Wine's cmd, started with cmd /c (as Task Scheduler
 // does) and with call from another script. Each: a good run publishes the
-// page; a failed run publishes nothing and ends with the generator's
-// status; wrong arguments, a missing folder and a missing program give
-// their words and status before anything runs.
+// page, into a file or a folder, from folders whose names hold blanks and
+// ( ) & ^ !, reading the save folder only; a failed run publishes nothing,
+// leaves nothing behind and ends with the failed program's status; wrong
+// arguments, a missing folder and a missing program give their words and
+// status before anything runs. The Windows script's text keeps every path
+// in quotes and out of bracketed blocks, which Wine's cmd cannot show.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "test_support/webmap_run_fixture.h"
 
 namespace {
 
 const std::string kLinuxScript = ZELKOR_SOURCE_DIR "/examples/publish-webmap";
+const std::string kWindowsScript =
+    ZELKOR_SOURCE_DIR "/examples/publish-webmap.cmd";
+
+// Every file below folder, with its size and time of change: what a
+// publish must leave as it was in the save folder.
+std::map<std::string, std::string> folderState(const std::string& folder) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder)) {
+    std::ostringstream facts;
+    if (entry.is_regular_file()) facts << entry.file_size() << " ";
+    facts << entry.last_write_time().time_since_epoch().count();
+    state[entry.path().string()] = facts.str();
+  }
+  return state;
+}
+
+// The names in folder (no deeper).
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // How the script is started: cmd /c, or call from a script (the same as
 // cmd /c for the Linux script).
@@ -31,8 +66,35 @@ class PublishWebmapTest : public WebmapRunTest {
   // What the script writes before its usage line, by system.
   static std::string usage() {
     return testingWindowsPrograms()
-               ? "usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE-PATH\n"
-               : "usage: publish-webmap FOLDER-OF-CONFIG.TXT WEB-PAGE-PATH\n";
+               ? "usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE\n"
+               : "usage: publish-webmap FOLDER-OF-CONFIG.TXT WEB-PAGE\n";
+  }
+
+  // A path of this machine as the Windows programs see it: C:\... inside
+  // Wine's own drive C:, else on Z:.
+  static std::string windowsPath(const std::string& path) {
+    const std::string driveC = wineDriveC();
+    if (!driveC.empty() && path.rfind(driveC + "/", 0) == 0) {
+      std::string shown = "C:" + path.substr(driveC.size());
+      for (char& c : shown) {
+        if (c == '/') c = '\\';
+      }
+      return shown;
+    }
+    return pathAsShown(path);
+  }
+
+  // Wine's drive C: (the prefix's drive_c), or "" when not under Wine.
+  static std::string wineDriveC() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    return testingWindowsPrograms() && prefix != nullptr
+               ? std::string(prefix) + "/drive_c"
+               : "";
+  }
+
+  // The folder named in config.txt's first word, in double quotes, whole.
+  static std::string quotedPath(const std::string& path) {
+    return "\"" + (testingWindowsPrograms() ? windowsPath(path) : path) + "\"";
   }
 
   // Runs the script in folder with these arguments (written with '/'; the
@@ -50,12 +112,19 @@ class PublishWebmapTest : public WebmapRunTest {
       return runTool(folder, o);
     }
     for (std::string& arg : args) {
+      // A whole path as Windows names it; a relative one with backslashes.
+      if (arg.rfind('/', 0) == 0) {
+        const bool folder = arg.back() == '/';
+        arg = windowsPath(folder ? arg.substr(0, arg.size() - 1) : arg) +
+              (folder ? "\\" : "");
+        continue;
+      }
       for (char& c : arg) {
         if (c == '/') c = '\\';
       }
     }
     const std::string cmd =
-        pathAsShown(script.empty() ? windowsFolder() + "/publish-webmap.cmd"
+        windowsPath(script.empty() ? windowsFolder() + "/publish-webmap.cmd"
                                    : script);
     std::vector<std::string> words = {"/c"};
     if (start == Start::kDirectly) {
@@ -176,8 +245,8 @@ TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
                                alone + "/publish-webmap.cmd");
     script = alone + "/publish-webmap.cmd";
     words = "publish-webmap: zelkor-generator.exe is not beside this script, "
-            "in " +
-            pathAsShown(alone) + "\\\n";
+            "in \"" +
+            pathAsShown(alone) + "\\\"\n";
   } else {
     script = kLinuxScript;
     words = "publish-webmap: no program /nonexistent/zelkor-generator "
@@ -217,6 +286,186 @@ TEST_F(PublishWebmapTest, FailingGeneratorInATerminalDoesNotWait) {
   EXPECT_EQ(254, r.exitCode) << r.out << r.err;  // the generator's -2
   EXPECT_NE(std::string::npos, r.out.find("Press any key to exit...\n"));
   EXPECT_FALSE(std::filesystem::exists(dir_.file("page.html")));
+}
+
+// The page's place may be a folder the web server serves, written with or
+// without a trailing separator: the page lands in it as webmap.html, over
+// last turn's, and nothing else is left there.
+TEST_F(PublishWebmapTest, FolderGetsWebmapHtml) {
+  const std::string www = dir_.file("www");
+  std::filesystem::create_directory(www);
+  for (const Start start : starts()) {
+    for (const std::string& target : {www, www + "/"}) {
+      const std::string name = target + ", " + nameOf(start);
+      dir_.write("www/webmap.html", "last turn's page");
+      const ToolRun r = publish(dir_.path(), {".", target}, start);
+      EXPECT_EQ(0, r.exitCode) << name << r.out << r.err;
+      EXPECT_NE(std::string::npos,
+                readWholeFile(www + "/webmap.html")
+                    .find("Webmap: map of 3 columns x 2 rows, 6 hexes drawn"))
+          << name;
+      EXPECT_EQ(std::vector<std::string>{"webmap.html"}, namesIn(www)) << name;
+    }
+  }
+}
+
+// The script, the save folder and the web folder where Windows keeps
+// programs and games: C:\Program Files (x86)\..., under names that hold
+// blanks, ( ), & ^ and !; config.txt names the game database by its whole
+// path in quotes, as Explorer's "Copy as path" gives it. The save folder is
+// only read, so that one the task's account may not write to works. (On
+// Linux the same names, in the test's folder.)
+TEST_F(PublishWebmapTest, PathsUnderProgramFilesX86) {
+  const std::string driveC = wineDriveC();
+  const std::string programFiles =
+      (driveC.empty() ? dir_.path() : driveC) + "/Program Files (x86)";
+  const std::string top =
+      programFiles + "/Quarrion " + database_ + " (x86) & Co ^!";
+  const std::string programs = top + "/Zelkor (x86) & ^!";
+  const std::string saves = top + "/Saved Games (x86) & ^!";
+  const std::string www = top + "/www (x86) & ^!";
+  std::filesystem::create_directories(saves);
+  std::filesystem::create_directories(www);
+  std::string script = kLinuxScript;
+  if (!driveC.empty()) {
+    std::filesystem::create_directories(programs);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(windowsFolder())) {
+      const std::string file = entry.path().filename().string();
+      if (entry.is_regular_file() &&
+          (file.size() > 4 && (file.substr(file.size() - 4) == ".exe" ||
+                               file.substr(file.size() - 4) == ".dll" ||
+                               file.substr(file.size() - 4) == ".cmd"))) {
+        std::filesystem::copy_file(entry.path(), programs + "/" + file);
+      }
+    }
+    script = programs + "/publish-webmap.cmd";
+  }
+  std::filesystem::copy_file(dir_.file("game.db"), saves + "/My Game (1).db");
+  // config.txt as the fixture wrote it, its first word the quoted path.
+  const std::string config = readWholeFile(dir_.file("config.txt"));
+  {
+    std::ofstream out(saves + "/config.txt", std::ios::binary);
+    out << quotedPath(saves + "/My Game (1).db")
+        << config.substr(config.find(' ')) << "\r\n";
+  }
+  const std::map<std::string, std::string> savesBefore = folderState(saves);
+  for (const Start start : starts()) {
+    for (const std::string& target : {www + "/", www + "/webmap.html"}) {
+      const std::string name = target + ", " + nameOf(start);
+      std::filesystem::remove(www + "/webmap.html");
+      ToolRun r;
+      if (driveC.empty()) {
+        ToolOptions o = toolOptions({"ZELKOR_GENERATOR=" + toolPath(),
+                                     "ZELKOR_MAP_PAGE=" + mapPagePath()},
+                                    {saves, target});
+        o.program = script;
+        o.deadline = std::chrono::seconds(30);
+        r = runTool(dir_.path(), o);
+      } else {
+        r = publish(dir_.path(), {saves, target}, start, script);
+      }
+      EXPECT_EQ(0, r.exitCode) << name << r.out << r.err;
+      EXPECT_NE(std::string::npos, r.out.find(kComplete)) << name << r.out;
+      EXPECT_NE(std::string::npos,
+                readWholeFile(www + "/webmap.html")
+                    .find("Webmap: map of 3 columns x 2 rows, 6 hexes drawn"))
+          << name;
+      EXPECT_EQ(std::vector<std::string>{"webmap.html"}, namesIn(www)) << name;
+    }
+  }
+  EXPECT_EQ(savesBefore, folderState(saves)) << "the save folder is only read";
+  std::filesystem::remove_all(top);
+}
+
+// A page that cannot be put in place (here a folder stands where the page
+// goes) is no success: the status is the map page's -6, its words and the
+// script's name the page, and nothing is left beside it.
+TEST_F(PublishWebmapTest, PageNotPutInPlaceIsNoSuccess) {
+  std::filesystem::create_directories(dir_.file("www/webmap.html/held"));
+  const std::string shown = testingWindowsPrograms() ? "-6" : "250";
+  for (const Start start : starts()) {
+    const ToolRun r = publish(dir_.path(), {".", "www"}, start);
+    EXPECT_EQ(250, r.exitCode) << nameOf(start) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(kComplete)) << nameOf(start);
+    EXPECT_NE(std::string::npos,
+              r.out.find("Fatal:  The map page was not written: cannot "
+                         "replace " +
+                         pathAsShown(dir_.file("www/webmap.html"))))
+        << nameOf(start) << r.out;
+    EXPECT_NE(std::string::npos,
+              r.err.find("publish-webmap: zelkor-map-page ended with status " +
+                         shown + "; nothing was published to "))
+        << nameOf(start) << r.err;
+    EXPECT_EQ(std::vector<std::string>{"webmap.html"}, namesIn(dir_.file("www")))
+        << nameOf(start);
+  }
+}
+
+// Windows' cmd expands a whole bracketed block before it runs it, so that a
+// ")" in an expanded path ends the block early ("... was unexpected at this
+// time"); Wine's cmd runs the block as it reads it and cannot show that.
+// The rule that keeps it out, over the script's text: no bracketed block,
+// every path expansion inside double quotes, no delayed expansion (a "!" in
+// a path would vanish).
+std::vector<std::string> pathRuleBreaks(const std::string& script) {
+  static const std::regex kPathExpansion(
+      R"(%~[a-z]*[0-9]|%(folder|target|page|pageFolder|generator|mappage)(:[^%]*)?%|%%~[a-z]+[A-Z])");
+  std::vector<std::string> breaks;
+  std::istringstream in(script);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.compare(start, 4, "rem ") == 0 ||
+        (line.compare(start, 3, "rem") == 0 && line.size() == start + 3)) {
+      continue;
+    }
+    if (line.find("EnableDelayedExpansion") != std::string::npos ||
+        line.back() == '(' || line[start] == ')') {
+      breaks.push_back(line);
+      continue;
+    }
+    for (std::sregex_iterator it(line.begin(), line.end(), kPathExpansion), end;
+         it != end; ++it) {
+      const size_t at = static_cast<size_t>(it->position());
+      const size_t quotes = static_cast<size_t>(
+          std::count(line.begin(), line.begin() + static_cast<long>(at), '"'));
+      if (quotes % 2 == 0) {
+        breaks.push_back(line);
+        break;
+      }
+    }
+  }
+  return breaks;
+}
+
+TEST(PublishWebmapScriptTest, PathsStayQuotedAndOutOfBlocks) {
+  // The rule knows a break when it sees one: the lines of the script that
+  // broke on "C:\Program Files (x86)\...".
+  const std::string kBroken =
+      "if not exist \"%~1\\config.txt\" (\r\n"
+      "  >&2 echo publish-webmap: no config.txt in %~1\r\n"
+      ")\r\n"
+      ">&2 echo publish-webmap: no folder %~dp2\r\n"
+      "set \"x=%folder%\" & echo %folder%\r\n"
+      "setlocal EnableDelayedExpansion\r\n"
+      "rem a remark may say (, %~1 and EnableDelayedExpansion\r\n"
+      ">&2 echo publish-webmap: no config.txt in \"%folder%\"\r\n"
+      "for %%I in (\"%page%\") do set \"pageFolder=%%~dpI\"\r\n";
+  EXPECT_EQ((std::vector<std::string>{
+                "if not exist \"%~1\\config.txt\" (",
+                "  >&2 echo publish-webmap: no config.txt in %~1",
+                ")",
+                ">&2 echo publish-webmap: no folder %~dp2",
+                "set \"x=%folder%\" & echo %folder%",
+                "setlocal EnableDelayedExpansion",
+            }),
+            pathRuleBreaks(kBroken));
+  const std::string script = readWholeFile(kWindowsScript);
+  EXPECT_EQ(std::vector<std::string>{}, pathRuleBreaks(script));
+  EXPECT_NE(std::string::npos,
+            script.find("setlocal EnableExtensions DisableDelayedExpansion"));
 }
 
 }  // namespace

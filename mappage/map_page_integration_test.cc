@@ -3,6 +3,8 @@
 // there is no webmap.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <sys/stat.h>
 
@@ -182,6 +184,11 @@ TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   const ToolRun help = runMapPage({"--help"});
   EXPECT_EQ(0, help.exitCode);
   EXPECT_EQ(0u, help.out.find("Usage: zelkor-map-page [--output FILE]\n"));
+  // Where a Windows admin looks for help.
+  const ToolRun slashHelp = runMapPage({"/?"});
+  EXPECT_EQ(0, slashHelp.exitCode);
+  EXPECT_EQ(help.out, slashHelp.out);
+  EXPECT_NE(std::string::npos, help.out.find("  --help, /?     show this text\n"));
   const ToolRun version = runMapPage({"--version"});
   EXPECT_EQ("zelkor-map-page " ZELKOR_VERSION "\n", version.out);
   const ToolRun wrong = runMapPage({"--colour"});
@@ -199,6 +206,27 @@ TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   EXPECT_EQ(254, r.exitCode);  // -2
   EXPECT_EQ(0u, r.out.find("Fatal:  Cannot connect to the MySQL server on host "
                            "'localhost': "));
+}
+
+// A page named in any language is written under that name, and the line
+// that names it shows it as given, in UTF-8: on Windows too, whose ANSI code
+// page (1252) has no Cyrillic letter and no Ł.
+TEST_F(MapPageRunTest, PageNamedInAnyLanguage) {
+  ASSERT_EQ(0, run().exitCode);
+  const std::string kNames[] = {
+      "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.html",   // Карта
+      "Karte_\xC5\x81\xC3\xB3" "d\xC5\xBA.html",             // Łódź
+      "Karte_M\xC3\xA4rz.html",                              // März
+  };
+  for (const std::string& name : kNames) {
+    const ToolRun r = runMapPage({"--output", name});
+    EXPECT_EQ(0, r.exitCode) << name << r.out;
+    EXPECT_EQ("Info:   Wrote " + name + ": 6 hexes drawn.\n", r.out);
+    EXPECT_NE(std::string::npos,
+              readWholeFile(dir_.file(name)).find("6 hexes drawn</h1>"))
+        << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("webmap.html")));
 }
 
 TEST_F(MapPageRunTest, ConfigurationStatusesAreTheGenerators) {

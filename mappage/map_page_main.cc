@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "config/configuration.h"
 #include "config/connection_values.h"
@@ -31,7 +32,7 @@ std::string helpText() {
       "(default: webmap.html in the working directory).\n"
       "\n"
       "  --output FILE  write the page to FILE\n"
-      "  --help         show this text\n"
+      "  --help, /?     show this text\n"
       "  --version      show the version\n"
       "\n"
       "Exit statuses:";
@@ -70,10 +71,15 @@ int endWithStop(const Stop& stop) {
 
 int main(int argc, char** argv) {
   sendStandardOutputLineByLine();
+  writeUtf8ToConsole();
+  // As UTF-8, so that a page named in any language is written under that
+  // name.
+  const std::vector<std::string> args = programArguments(argc, argv);
   std::string output = "webmap.html";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // /? is where a Windows admin looks for help.
+    if (arg == "--help" || arg == "/?") {
       std::cout << helpText();
       return kPageWritten;
     }
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
       return kPageWritten;
     }
     if (arg == "--output") {
-      output = i + 1 < argc ? argv[++i] : "";
+      output = i + 1 < args.size() ? args[++i] : "";
     } else if (arg.rfind("--output=", 0) == 0) {
       output = arg.substr(std::strlen("--output="));
     } else {

@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+std::string shownPath(const std::string& text) {
+  return systemPath(text).u8string();
+}
+
 std::string absolutePath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path whole =

@@ -16,6 +16,11 @@
 // opens the file it names.
 std::filesystem::path systemPath(const std::string& text);
 
+// The path a text names, as UTF-8 for showing it: on Linux the bytes as
+// they are; on Windows a path read in the ANSI code page made UTF-8, so
+// that a console line or a log file holds one encoding.
+std::string shownPath(const std::string& text);
+
 enum class PathKind {
   kMissing,  // nothing there, or nothing this process may look at
   kFile,     // a plain file

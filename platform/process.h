@@ -3,6 +3,9 @@
 #ifndef ZELKOR_PLATFORM_PROCESS_H_
 #define ZELKOR_PLATFORM_PROCESS_H_
 
+#include <string>
+#include <vector>
+
 // Standard error is a terminal or a console window that a person watches,
 // not a file or a pipe.
 bool standardErrorIsConsole();
@@ -18,6 +21,21 @@ bool standardInputIsConsole();
 // request for line buffering as one for full buffering: there standard
 // output is left unbuffered instead.)
 void sendStandardOutputLineByLine();
+
+// The words the program was started with (argv[1] on), as UTF-8: on Linux
+// as they are; on Windows read from the wide command line, since the ANSI
+// ones hold a '?' for every letter outside the ANSI code page.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Lets a console window show the UTF-8 that the programs write (every path
+// they show is UTF-8): on Windows the console's output code page is UTF-8
+// while the program runs and is put back when it ends. A file or a pipe
+// gets the same bytes either way.
+void writeUtf8ToConsole();
+
+// Where a person finds the generator's guide on this system: its manual
+// page on Linux, README.txt beside the programs on Windows.
+const char* generatorGuide();
 
 // Sets the environment variable name to value for this process and the
 // library code it runs.

@@ -13,6 +13,14 @@ void sendStandardOutputLineByLine() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 }
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void writeUtf8ToConsole() {}
+
+const char* generatorGuide() { return "man zelkor-generator"; }
+
 void setEnvironmentVariable(const char* name, const char* value) {
   setenv(name, value, 1);
 }

@@ -1,9 +1,11 @@
 #include "stops/stop.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "config/exit_status.h"
 #include "config/option_files.h"
+#include "platform/file_facts.h"
 
 namespace {
 
@@ -398,6 +400,12 @@ Stop configurationStop(const ConfigurationFault& fault) {
       why = "A word of " + file +
             " holds a NUL byte: write the file again as plain text.";
       break;
+    case Why::kUnclosedQuote:
+      why = "The first word of " + file +
+            " begins with a double quote (\") and no other closes it: "
+            "write the game database's path between two, as "
+            "\"C:\\Quarrion\\My saves\\quarrion.db\".";
+      break;
     default:
       why = file + " holds " + std::to_string(fault.words) +
             (fault.words == 1 ? " word" : " words") +
@@ -482,9 +490,19 @@ Stop pageNotWrittenStop(const FileReplaceFailure& failure) {
       step = "cannot replace";
       break;
   }
-  return {kExitPageNotWritten, "Fatal:  The map page was not written: " +
-                                   step + " " + failure.file + ": " +
-                                   std::strerror(failure.error) + "\n"};
+  // The whole path, so that a scheduled run's log names the folder.
+  const std::string file = absolutePath(failure.file);
+  std::string text = "Fatal:  The map page was not written: " + step + " " +
+                     file + ": " + std::strerror(failure.error) + "\n";
+  if (failure.error == EACCES || failure.error == EPERM ||
+      failure.error == EROFS) {
+    const std::string folder = systemPath(file).parent_path().u8string();
+    text += continuationLines(
+        "Let the account that runs it write in " + folder +
+        ", or name a file in another folder with --output. The page is made "
+        "beside the file it replaces, in the same folder.");
+  }
+  return {kExitPageNotWritten, text};
 }
 
 Stop noWebmapStop(const std::string& database, const std::string& error,
