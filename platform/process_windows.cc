@@ -1,8 +1,9 @@
 #include "platform/process.h"
 
-#include <shellapi.h>
 #include <stdlib.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
