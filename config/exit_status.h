@@ -29,25 +29,33 @@ enum ExitStatusUser : unsigned {
   kByBoth = kByGenerator | kByMapPage,
 };
 
+// What a status means, in a few words, for each program that ends with it
+// (nullptr for the other): zelkor-map-page's --help says the map page's, and
+// every list of statuses in the guides and manual pages begins each entry
+// with its program's, as a test checks.
 struct ExitStatusEntry {
   int status;
   unsigned users;  // ExitStatusUser bits
-  // How zelkor-map-page's --help names it (for the map page's statuses).
+  const char* generatorMeaning;
   const char* mapPageMeaning;
 };
 
 // Every status, in the order the map page's --help lists its own.
 constexpr ExitStatusEntry kExitStatuses[] = {
-    {kExitCompleted, kByBoth, "written"},
-    {kExitUsage, kByMapPage, "wrong options"},
-    {kExitGameDatabaseUnreadable, kByGenerator, nullptr},
-    {kExitServerUnreachable, kByBoth, "server unreachable"},
-    {kExitGameDatabaseDamaged, kByGenerator, nullptr},
-    {kExitStatementsFailed, kByGenerator, nullptr},
-    {kExitNoWebmap, kByMapPage, "no webmap to read"},
-    {kExitPageNotWritten, kByMapPage, "page not written"},
-    {kExitConfigurationInvalid, kByBoth, "config.txt invalid"},
-    {kExitConfigurationNotFound, kByBoth, "config.txt not found"},
+    {kExitCompleted, kByBoth, "run completed", "page written"},
+    {kExitUsage, kByMapPage, nullptr, "wrong options"},
+    {kExitGameDatabaseUnreadable, kByGenerator, "game database unreadable",
+     nullptr},
+    {kExitServerUnreachable, kByBoth, "server unreachable",
+     "server unreachable"},
+    {kExitGameDatabaseDamaged, kByGenerator, "game database damaged", nullptr},
+    {kExitStatementsFailed, kByGenerator, "webmap incomplete", nullptr},
+    {kExitNoWebmap, kByMapPage, nullptr, "no webmap to read"},
+    {kExitPageNotWritten, kByMapPage, nullptr, "page not written"},
+    {kExitConfigurationInvalid, kByBoth, "config.txt invalid",
+     "config.txt invalid"},
+    {kExitConfigurationNotFound, kByBoth, "config.txt not found",
+     "config.txt not found"},
 };
 
 #endif  // ZELKOR_CONFIG_EXIT_STATUS_H_
