@@ -1,7 +1,7 @@
 // The publish scripts as admins run them: examples/publish-webmap from cron
 // with relative paths, and for the Windows programs publish-webmap.cmd
-// beside them under Wine's cmd, started with cmd /c (as Task Scheduler
-// does) and with call from another script. Each: a good run publishes the
+// beside them under Wine's cmd, started as Task Scheduler starts it and
+// with call from another script. Each: a good run publishes the
 // page, into a file or a folder, from folders whose names hold blanks and
 // ( ) & ^ !, reading the save folder only; a failed run publishes nothing,
 // leaves nothing behind and ends with the failed program's status; wrong
@@ -51,8 +51,9 @@ std::vector<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
-// How the script is started: cmd /c, or call from a script (the same as
-// cmd /c for the Linux script).
+// How the script is started: as Windows starts a script (Task Scheduler,
+// Explorer), or with call from another script (the same for the Linux
+// script).
 enum class Start { kDirectly, kCalled };
 
 class PublishWebmapTest : public WebmapRunTest {
@@ -123,30 +124,37 @@ class PublishWebmapTest : public WebmapRunTest {
         if (c == '/') c = '\\';
       }
     }
-    const std::string cmd =
-        windowsPath(script.empty() ? windowsFolder() + "/publish-webmap.cmd"
-                                   : script);
-    std::vector<std::string> words = {"/c"};
+    const std::string scriptFile =
+        script.empty() ? windowsFolder() + "/publish-webmap.cmd" : script;
     if (start == Start::kDirectly) {
-      words.push_back(cmd);
-    } else {
-      // Wine's call hands back 1 for every failed status: the exact one is
-      // in PUBLISH_WEBMAP_STATUS, and the two must agree on success.
-      words.push_back(pathAsShown(dir_.write(
-          "caller.cmd",
-          "@echo off\r\n"
-          "set PUBLISH_WEBMAP_STATUS=\r\n"
-          "call \"" +
-              cmd +
-              "\" %*\r\n"
-              "set called=%ERRORLEVEL%\r\n"
-              "if \"%PUBLISH_WEBMAP_STATUS%\"==\"\" exit /b 97\r\n"
-              "if \"%PUBLISH_WEBMAP_STATUS%\"==\"0\" if not \"%called%\"==\"0\" "
-              "exit /b 98\r\n"
-              "if not \"%PUBLISH_WEBMAP_STATUS%\"==\"0\" if \"%called%\"==\"0\" "
-              "exit /b 99\r\n"
-              "exit /b %PUBLISH_WEBMAP_STATUS%\r\n")));
+      // Started as Task Scheduler and Explorer start it: Windows runs a
+      // script through cmd /s /c with the whole command line in quotes.
+      // (cmd /c with the script's path in quotes, then more quoted words,
+      // would drop the first and last quote of the line.)
+      ToolOptions o = toolOptions({}, args);
+      o.program = scriptFile;
+      o.deadline = std::chrono::seconds(60);
+      return runTool(folder, o);
     }
+    const std::string cmd = windowsPath(scriptFile);
+    // From another script, with call. Wine's call hands back 1 for every
+    // failed status: the exact one is in PUBLISH_WEBMAP_STATUS, and the two
+    // must agree on success.
+    std::vector<std::string> words = {"/c"};
+    words.push_back(pathAsShown(dir_.write(
+        "caller.cmd",
+        "@echo off\r\n"
+        "set PUBLISH_WEBMAP_STATUS=\r\n"
+        "call \"" +
+            cmd +
+            "\" %*\r\n"
+            "set called=%ERRORLEVEL%\r\n"
+            "if \"%PUBLISH_WEBMAP_STATUS%\"==\"\" exit /b 97\r\n"
+            "if \"%PUBLISH_WEBMAP_STATUS%\"==\"0\" if not \"%called%\"==\"0\" "
+            "exit /b 98\r\n"
+            "if not \"%PUBLISH_WEBMAP_STATUS%\"==\"0\" if \"%called%\"==\"0\" "
+            "exit /b 99\r\n"
+            "exit /b %PUBLISH_WEBMAP_STATUS%\r\n")));
     words.insert(words.end(), args.begin(), args.end());
     ToolOptions o = toolOptions({}, words);
     o.program = "cmd.exe";

@@ -2,16 +2,15 @@
 // generator wrote, of one with a row missing, and no page at all where
 // there is no webmap.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include <map>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "test_support/private_server.h"
 #include "test_support/webmap_run_fixture.h"
 
 namespace {
@@ -200,7 +199,12 @@ TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   EXPECT_EQ(251, noWebmap.exitCode) << noWebmap.out;
   EXPECT_NE(std::string::npos, noWebmap.out.find("x.html was not written."));
 
-  ToolOptions gone = toolOptions({"MYSQL_UNIX_PORT=" + dir_.file("none.sock")});
+  // No server where the program looks: a socket with nothing behind it, or
+  // for the Windows programs (which reach the server over TCP) a free port.
+  ToolOptions gone = toolOptions(
+      {testingWindowsPrograms()
+           ? "MYSQL_TCP_PORT=" + std::to_string(freeLoopbackPort())
+           : "MYSQL_UNIX_PORT=" + dir_.file("none.sock")});
   gone.program = mapPagePath();
   const ToolRun r = runTool(dir_.path(), gone);
   EXPECT_EQ(254, r.exitCode);  // -2

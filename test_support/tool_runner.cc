@@ -29,8 +29,11 @@ constexpr uid_t kNobody = 65534;
 // Wine, which runs the Windows programs headless.
 constexpr char kWine[] = "/usr/lib/wine/wine64";
 
+// A Windows program, or a cmd script that Wine starts as Windows does (as
+// Explorer and Task Scheduler start one: through cmd /s /c).
 bool isWindowsProgram(const std::string& path) {
-  return path.size() > 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+  return path.size() > 4 && (path.compare(path.size() - 4, 4, ".exe") == 0 ||
+                             path.compare(path.size() - 4, 4, ".cmd") == 0);
 }
 
 // A Windows program's lines end with CR LF; the tests compare the texts
