@@ -37,17 +37,23 @@ ConfigurationFault notFound(const std::string& path) {
 }
 
 // The first word when it begins with a double quote (after any whitespace):
-// what stands up to the next one, read into word, and true; false when no
-// quote closes it. Nothing is read when the word begins otherwise.
+// what stands up to the next one, read into word (kRead), or kUnclosed when
+// no quote closes it on its line. Nothing is read (kNone) when the word
+// begins otherwise.
 enum class QuotedWord { kNone, kRead, kUnclosed };
 QuotedWord readQuotedWord(std::istream& in, std::string& word) {
   in >> std::ws;
   if (in.peek() != '"') return QuotedWord::kNone;
   in.get();
-  std::getline(in, word, '"');
-  // getline stops at the closing quote, taking it, or at the end of the file
-  // (eof set) when there is none.
-  return in.eof() ? QuotedWord::kUnclosed : QuotedWord::kRead;
+  // The closing quote stands on the same line, as "Copy as path" gives it:
+  // one left out must not take the next lines' words into the path.
+  for (int c = in.get(); c != '"'; c = in.get()) {
+    if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') {
+      return QuotedWord::kUnclosed;
+    }
+    word += static_cast<char>(c);
+  }
+  return QuotedWord::kRead;
 }
 
 ConfigurationOutcome invalid(ConfigurationFault::Why why, int words = 0) {

@@ -38,7 +38,7 @@ struct ConfigurationFault {
     kUtf16,                 // kInvalid: saved as UTF-16
     kNulByte,               // kInvalid: a NUL byte in one of the words
     kUnclosedQuote,         // kInvalid: the first word opens a " that no "
-                            // closes
+                            // closes on its line
   } why = Why::kTooFewWords;
   int words = 0;  // kTooFewWords: how many the file holds
   // kNotFound: the folder the file was looked for in, whole, and whether a

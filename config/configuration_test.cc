@@ -197,6 +197,14 @@ TEST(ConfigurationTest, InvalidFileSaysWhy) {
       {"a quote opens the path and none closes it",
        "\"C:\\My saves\\quarrion.db localhost admin secret webmap\n",
        Why::kUnclosedQuote, 0},
+      // A quote left out at the line's end must not take the next lines'
+      // words into the path up to a quote further on.
+      {"the closing quote is not on the path's line",
+       "\"C:\\My saves\\quarrion.db\nlocalhost\nadmin\n\"secret\"\nwebmap\n",
+       Why::kUnclosedQuote, 0},
+      {"a CR ends the path's line too",
+       "\"my game.db\r\"\nlocalhost admin secret webmap\n",
+       Why::kUnclosedQuote, 0},
       {"quoted path, then four words", "\"my game.db\" localhost admin &\n",
        Why::kTooFewWords, 4},
   };

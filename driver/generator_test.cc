@@ -350,7 +350,8 @@ TEST(GeneratorHostileInputTest, EndsWithAClearMessageAndItsStatus) {
         "Fatal:  Configuration file is invalid!\n" +
             continuationLines(
                 "The first word of config.txt begins with a double quote (\") "
-                "and no other closes it: write the game database's path "
+                "and no other closes it on its line: write the game "
+                "database's path "
                 "between two, as \"C:\\Quarrion\\My saves\\quarrion.db\".") +
             kPrompt}},
       // Notepad's "ANSI": on Windows the path is read in the ANSI code page

@@ -402,7 +402,8 @@ Stop configurationStop(const ConfigurationFault& fault) {
       break;
     case Why::kUnclosedQuote:
       why = "The first word of " + file +
-            " begins with a double quote (\") and no other closes it: "
+            " begins with a double quote (\") and no other closes it on "
+            "its line: "
             "write the game database's path between two, as "
             "\"C:\\Quarrion\\My saves\\quarrion.db\".";
       break;
