@@ -5,97 +5,17 @@
 // does not hand out ports that still wait after a close
 // (net.ipv4.tcp_tw_reuse=0); on the machine's own loopback it would, and
 // hide the fault.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sched.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
+#include "test_support/private_network.h"
 #include "test_support/private_server.h"
 #include "test_support/webmap_run_fixture.h"
 
 namespace {
-
-// Runs a shell command; returns its standard output, or throws with what it
-// said when it fails.
-std::string shell(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
-  std::string output;
-  char chunk[4096];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-    output.append(chunk, got);
-  }
-  if (pclose(pipe) != 0) {
-    throw std::runtime_error("'" + command + "' failed: " + output);
-  }
-  return output;
-}
-
-// A network namespace with its loopback device up, deleted with everything
-// in it at the end.
-class PrivateNetwork {
- public:
-  PrivateNetwork() : name_("zelkor-" + std::to_string(getpid())) {
-    try {
-      shell("ip netns add " + name_);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(
-          std::string("this test makes a network namespace, which needs root "
-                      "and iproute2: ") +
-          e.what());
-    }
-    shell(exec() + " ip link set lo up");
-    shell(exec() + " sysctl -q -w net.ipv4.tcp_tw_reuse=0");
-  }
-  ~PrivateNetwork() {
-    try {
-      shell("ip netns delete " + name_);
-    } catch (const std::exception&) {
-    }
-  }
-  std::vector<std::string> prefix() const {
-    return {"ip", "netns", "exec", name_};
-  }
-  std::string exec() const { return "ip netns exec " + name_; }
-
-  // Opens a TCP connection to 127.0.0.1:port from inside the namespace and
-  // returns its descriptor.
-  int connectInside(int port) const {
-    int fd = -1;
-    std::thread inside([&] {
-      // A thread that enters the namespace leaves the test's own alone.
-      const int ns = open(("/run/netns/" + name_).c_str(), O_RDONLY);
-      if (ns < 0 || setns(ns, CLONE_NEWNET) != 0) return;
-      close(ns);
-      fd = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<uint16_t>(port));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) !=
-          0) {
-        close(fd);
-        fd = -1;
-      }
-    });
-    inside.join();
-    if (fd < 0) throw std::runtime_error("cannot connect inside " + name_);
-    return fd;
-  }
-
- private:
-  std::string name_;
-};
 
 // A server on 127.0.0.1:3306 in a network of its own, and a folder with a
 // game database and a config.txt that names it.
