@@ -179,6 +179,7 @@ class OptionFileReader {
     const bool anyFile = read.trustNamed || read.value("ssl-cert") != nullptr ||
                          read.value("ssl-key") != nullptr || cipherNamed_;
     read.tls = ssl_ || anyFile || read.verifyServerCert;
+    read.tlsRefused = sslRefused_ && !read.tls;
     return read;
   }
 
@@ -311,10 +312,14 @@ class OptionFileReader {
         settings_.values[name] = OptionValue{value, here};
       }
     }
-    if (name == "ssl" || name == "enable-ssl" || name == "ssl-enforce") {
+    if (name == "ssl-enforce") {
       ssl_ = isTrue(value, hasValue);
+    } else if (name == "ssl" || name == "enable-ssl") {
+      ssl_ = isTrue(value, hasValue);
+      sslRefused_ = !ssl_;
     } else if (name == "skip-ssl" || name == "disable-ssl") {
       ssl_ = !isTrue(value, hasValue);
+      sslRefused_ = !ssl_;
     } else if (name == "ssl-verify-server-cert") {
       settings_.verifyServerCert = isTrue(value, hasValue);
     } else if (name == "ssl-cipher") {
@@ -330,6 +335,7 @@ class OptionFileReader {
 
   ClientOptionSettings settings_;
   bool ssl_ = false;
+  bool sslRefused_ = false;
   bool cipherNamed_ = false;
   int filesRead_ = 0;
   // The files being read, the outermost first.

@@ -95,10 +95,15 @@ struct ClientOptionSettings {
   // A "database" setting, which the library would select on every
   // connection that names none.
   bool namesDatabase = false;
+  // "ssl=0", "skip-ssl" or "disable-ssl" as the last word on TLS: no TLS,
+  // not even towards a server on another machine, which gets it unasked.
+  bool tlsRefused = false;
   // "single-connection" in the tool's own group: one connection carries the
-  // run, its statements in batches, the upload in one transaction ("=0" or
-  // "skip-single-connection" undoes it).
-  bool singleConnection = false;
+  // run, its statements in batches, the upload in one transaction; "=0" or
+  // "skip-single-connection": a connection per statement. Unset, a server
+  // on another machine gets one connection, this machine's one a
+  // connection per statement.
+  std::optional<bool> singleConnection;
   // The names of all settings in the groups read ("ssl-ca", "socket"...),
   // written with '-' and without a "loose-" in front.
   std::set<std::string> names;

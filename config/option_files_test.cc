@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "test_support/temp_dir.h"
 
@@ -84,6 +85,43 @@ TEST(OptionFilesTest, ReadsTheSettingsOfTheClientGroups) {
     ScopedTempDir dir;
     const std::string file = dir.write("my.cnf", c.file);
     expectSettings(c.expected, readClientOptionSettings({file}), c.name);
+  }
+}
+
+// What a server on another machine gets unasked (TLS, one connection) is
+// given up only by words that say no; words unsaid leave it be.
+TEST(OptionFilesTest, SaysWhenTlsOrOneConnectionIsRefused) {
+  const struct {
+    const char* file;
+    bool tlsRefused;
+    std::optional<bool> singleConnection;
+  } kCases[] = {
+      {"", false, std::nullopt},
+      {"[client]\nskip-ssl\n", true, std::nullopt},
+      {"[client]\nssl=0\n", true, std::nullopt},
+      {"[client]\ndisable-ssl\n", true, std::nullopt},
+      {"[client]\nskip-ssl\nssl\n", false, std::nullopt},
+      {"[client]\nssl\nskip-ssl\n", true, std::nullopt},
+      // Not enforcing is not refusing.
+      {"[client]\nssl-enforce=0\n", false, std::nullopt},
+      // A certificate named asks for TLS whatever skip-ssl said.
+      {"[client]\nskip-ssl\nssl-ca=/etc/ca.pem\n", false, std::nullopt},
+      {"[mysql]\nskip-ssl\n", false, std::nullopt},
+      {"[zelkor-generator]\nsingle-connection\n", false, true},
+      {"[zelkor-generator]\nsingle-connection=1\n", false, true},
+      {"[zelkor-generator]\nsingle-connection=0\n", false, false},
+      {"[zelkor-generator]\nskip-single-connection\n", false, false},
+      {"[zelkor-generator]\nsingle-connection\nskip-single-connection\n",
+       false, false},
+      // The tool's own setting, in its own group only.
+      {"[client]\nsingle-connection=0\n", false, std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    ScopedTempDir dir;
+    const ClientOptionSettings read =
+        readClientOptionSettings({dir.write("my.cnf", c.file)});
+    EXPECT_EQ(c.tlsRefused, read.tlsRefused) << c.file;
+    EXPECT_EQ(c.singleConnection, read.singleConnection) << c.file;
   }
 }
 

@@ -19,7 +19,7 @@ bool worthAnotherTry(ConnectFailure failure, bool reachedBefore) {
 
 WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
     : WebmapRun(std::move(connectTo), messages,
-                clientOptionSettings().singleConnection) {}
+                clientOptionSettings().singleConnection.value_or(false)) {}
 
 WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages,
                      bool singleConnection)
