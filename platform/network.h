@@ -15,4 +15,14 @@ std::optional<unsigned> tcpServicePort(const std::string& name);
 // loopback address.
 bool localhostMeansSocket();
 
+// Starts the system's network functions where a process must (Windows:
+// they answer only once it has; the client library starts them again for
+// itself); whether they answer.
+bool startNetwork();
+
+// Whether host names this machine: "localhost", or a name or address whose
+// every address is a loopback one (127.0.0.0/8, ::1, or 127.x written as
+// an IPv6 address). A name that cannot be resolved is not this machine.
+bool namesThisMachine(const std::string& host);
+
 #endif  // ZELKOR_PLATFORM_NETWORK_H_

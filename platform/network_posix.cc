@@ -12,3 +12,5 @@ std::optional<unsigned> tcpServicePort(const std::string& name) {
 }
 
 bool localhostMeansSocket() { return true; }
+
+bool startNetwork() { return true; }

@@ -253,6 +253,12 @@ std::string tlsStepText(const ConnectProblem& problem) {
            "remove ssl-verify-server-cert from the option files to connect "
            "without it.";
   }
+  if (problem.tlsUnasked) {
+    return "The connection failed in its TLS step, which a server on another "
+           "machine gets unasked: ask the server's provider about its TLS "
+           "set-up, or put skip-ssl under [zelkor-generator] in " +
+           std::string(userOptionFileWords()) + " to connect without TLS.";
+  }
   return "The connection failed in its TLS step: check ssl-ca and the "
          "server's certificate, and that the server offers TLS.";
 }
@@ -268,7 +274,7 @@ std::string hourlyLimitText(const ConnectProblem& problem,
                   " connections an hour, and this hour's are used up."
             : "The account's connections for this hour are used up.";
     return limit +
-           " A run with single-connection opens one connection (and one more "
+           " A run on one connection opens one connection (and one more "
            "after each it loses): other programs on the account have used the "
            "rest. Run again in the next hour.";
   }

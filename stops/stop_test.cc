@@ -196,6 +196,8 @@ TEST(StopTest, ServerUnreachableSaysWhatTheFailureMeans) {
 // and a user writes: ~/.my.cnf on Linux, my.ini beside the program on
 // Windows.
 TEST(StopTest, OptionFileAdviceNamesThisSystemsFile) {
+  ConnectProblem unasked = problem(ConnectFailure::kTlsStep, 2026);
+  unasked.tlsUnasked = true;
   const struct {
     const char* name;
     ConnectProblem problem;
@@ -207,6 +209,21 @@ TEST(StopTest, OptionFileAdviceNamesThisSystemsFile) {
        "        [zelkor-generator] in ~/.my.cnf.\n",
        "        The server requires TLS: add ssl and ssl-ca=FILE under\n"
        "        [zelkor-generator] in my.ini beside zelkor-generator.exe.\n"},
+      // TLS that no setting asked for: how to do without it.
+      {"TLS step of a server on another machine", unasked,
+       "        The connection failed in its TLS step, which a server on "
+       "another machine\n"
+       "        gets unasked: ask the server's provider about its TLS set-up, "
+       "or put\n"
+       "        skip-ssl under [zelkor-generator] in ~/.my.cnf to connect "
+       "without TLS.\n",
+       "        The connection failed in its TLS step, which a server on "
+       "another machine\n"
+       "        gets unasked: ask the server's provider about its TLS set-up, "
+       "or put\n"
+       "        skip-ssl under [zelkor-generator] in my.ini beside "
+       "zelkor-generator.exe\n"
+       "        to connect without TLS.\n"},
       {"hourly limit not named", problem(ConnectFailure::kHourlyLimit),
        "        The account's connections for this hour are used up. A run of "
        "this map\n"
@@ -238,7 +255,7 @@ TEST(StopTest, OptionFileAdviceNamesThisSystemsFile) {
   }
 }
 
-// With single-connection a run needs a connection or two: a spent hourly
+// On one connection a run needs a connection or two: a spent hourly
 // allowance is not this map's doing.
 TEST(StopTest, HourlyLimitWithSingleConnection) {
   ConnectProblem hourly = problem(ConnectFailure::kHourlyLimit);
@@ -246,11 +263,11 @@ TEST(StopTest, HourlyLimitWithSingleConnection) {
   EXPECT_EQ(std::string(kHead) +
                 "        The account may open 200 connections an hour, and "
                 "this hour's are used\n"
-                "        up. A run with single-connection opens one connection "
-                "(and one more\n"
-                "        after each it loses): other programs on the account "
-                "have used the rest.\n"
-                "        Run again in the next hour.\n",
+                "        up. A run on one connection opens one connection "
+                "(and one more after\n"
+                "        each it loses): other programs on the account have "
+                "used the rest. Run\n"
+                "        again in the next hour.\n",
             serverUnreachableStop(hourly, {1200, 14, false}).text);
 }
 

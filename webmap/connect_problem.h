@@ -116,6 +116,9 @@ struct ConnectProblem {
   // kTlsStep and kRefusedWithoutTls: whether the server's greeting offers
   // TLS, when a second look could tell.
   std::optional<bool> serverOffersTls;
+  // kTlsStep: TLS was tried unasked, because the server is on another
+  // machine; no setting of the option files asked for it.
+  bool tlsUnasked = false;
   // kHourlyLimit: the account's connections an hour, as the server named
   // them (0: not named).
   long hourlyLimit = 0;

@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/tcp_socket.h"
 #include "webmap/connect_diagnosis.h"
+#include "webmap/connect_plan.h"
 #include "webmap/host_word.h"
 
 namespace {
@@ -53,8 +54,8 @@ bool isFailedSelection(unsigned error) {
 // before. No setting of the library does it: an ssl-ca or ssl-capath of its
 // own would make the library check the server's certificate, and refuse
 // the servers that "ssl" alone reaches.
-void skipUnusedCertificateAuthorities(const ClientOptionSettings& files) {
-  if (!files.tls || files.trustNamed || files.verifyServerCert) return;
+void skipUnusedCertificateAuthorities(const ConnectPlan& plan) {
+  if (!plan.tls || plan.certificateChecked) return;
   static const bool skipped = [] {
     setEnvironmentVariable("SSL_CERT_FILE", "/nonexistent/zelkor-generator");
     setEnvironmentVariable("SSL_CERT_DIR", "/nonexistent/zelkor-generator");
@@ -106,13 +107,11 @@ class NoteSocketOption : public mysqlpp::Option {
   }
 };
 
-// Opens conn to where target says (connectTarget), selecting the webmap
-// database in the handshake when asked to, which saves a round trip per
-// statement.
+// Opens conn as the plan says, selecting the webmap database in the
+// handshake when asked to, which saves a round trip per statement.
 void openConnection(mysqlpp::Connection& conn,
                     const WebmapConnectionValues& values,
-                    const ServerAddress& address, const ConnectTarget& target,
-                    Selects selects) {
+                    const ConnectPlan& plan, Selects selects) {
   mysqlpp::DBDriver& driver = *conn.driver();
   const ClientOptionSettings& files = clientOptionSettings();
   conn.set_option(new mysqlpp::ConnectTimeoutOption(kConnectTimeoutSeconds));
@@ -122,19 +121,22 @@ void openConnection(mysqlpp::Connection& conn,
   // counts as matched, so a count of 0 means that no row has its ID.
   conn.set_option(new mysqlpp::FoundRowsOption(true));
   // The library ignores a bare "ssl" in the files, and boolean options
-  // written without a value: set as the mariadb client reads them.
-  if (files.tls) {
+  // written without a value: set as the mariadb client reads them. Asked
+  // for so, TLS is used when the server offers it, and required only when
+  // the certificate is checked.
+  if (plan.tls) {
     conn.set_option(new ClientLibraryOption(MYSQL_OPT_SSL_ENFORCE, 1));
   }
   if (files.verifyServerCert) {
     conn.set_option(
         new ClientLibraryOption(MYSQL_OPT_SSL_VERIFY_SERVER_CERT, 1));
   }
-  skipUnusedCertificateAuthorities(files);
+  skipUnusedCertificateAuthorities(plan);
 
   // The socket or port decided once (connectTarget) goes to the connect
   // itself, so that the library cannot decide otherwise than the words of a
   // failed connect say.
+  const ConnectTarget& target = plan.target;
   const bool tcp = target.tcp;
   const std::string socket = tcp ? "" : target.socket;
   const unsigned port = tcp ? target.port : 0;
@@ -145,7 +147,8 @@ void openConnection(mysqlpp::Connection& conn,
   }
   // A host left out would be taken from the files: a socket path goes with
   // "localhost".
-  const std::string host = address.host.empty() ? "localhost" : address.host;
+  const std::string host =
+      plan.address.host.empty() ? "localhost" : plan.address.host;
   // A connection that selects no database must not select the files'
   // default database either; every account may select information_schema.
   const char* database = nullptr;
@@ -214,28 +217,17 @@ bool namesNoDatabase(unsigned error) {
 
 namespace {
 
-// The address to connect to, or the result that ends the statement before
-// any connect: a refused option file (the library must never read a file
-// that its reader would loop on), or a host word that cannot be read.
-Outcome<ServerAddress, StatementResult> addressFor(
+// The plan, or the result that ends the statement before any connect.
+Outcome<ConnectPlan, StatementResult> planFor(
     const WebmapConnectionValues& values) {
-  using Address = Outcome<ServerAddress, StatementResult>;
+  using Planned = Outcome<ConnectPlan, StatementResult>;
+  Outcome<ConnectPlan, ConnectProblem> plan =
+      planConnection(values.host, clientOptionSettings());
+  if (plan.ok()) return plan.value();
   StatementResult result;
   result.outcome = StatementOutcome::kServerUnreachable;
-  result.problem.host = values.host;
-  const ClientOptionSettings& files = clientOptionSettings();
-  if (files.fault) {
-    result.problem.failure = ConnectFailure::kOptionFile;
-    result.problem.optionFile = files.fault;
-    return Address::failed(result);
-  }
-  const Outcome<ServerAddress, HostWordFault> read = readHostWord(values.host);
-  if (!read.ok()) {
-    result.problem.failure = ConnectFailure::kFinal;
-    result.problem.hostWord = read.failure();
-    return Address::failed(result);
-  }
-  return read.value();
+  result.problem = plan.failure();
+  return Planned::failed(result);
 }
 
 // The result of a connect that failed: a failed statement when the database
@@ -243,7 +235,7 @@ Outcome<ServerAddress, StatementResult> addressFor(
 // found out about why.
 StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
                               const WebmapConnectionValues& values,
-                              const ConnectTarget& target) {
+                              const ConnectPlan& plan) {
   const ClientOptionSettings& files = clientOptionSettings();
   StatementResult result;
   result.problem.host = values.host;
@@ -256,10 +248,11 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
   result.outcome = StatementOutcome::kServerUnreachable;
   ConnectProblem& problem = result.problem;
   problem.failure = classifyConnectFailure(result.errorNumber, result.error,
-                                           target.tcp, files.tls);
+                                           plan.target.tcp, plan.tls);
   problem.errorNumber = result.errorNumber;
   problem.error = result.error;
-  diagnoseConnectFailure(problem, target, files);
+  problem.tlsUnasked = plan.tlsUnasked;
+  diagnoseConnectFailure(problem, plan.target, files);
   return result;
 }
 
@@ -299,17 +292,21 @@ void statementFailed(unsigned errorNumber, const std::string& error,
 StatementResult runStatement(const WebmapConnectionValues& values,
                              Selects selects, Returns returns,
                              const std::string& statement) {
-  const Outcome<ServerAddress, StatementResult> address = addressFor(values);
-  if (!address.ok()) return address.failure();
+  const Outcome<ConnectPlan, StatementResult> plan = planFor(values);
+  if (!plan.ok()) return plan.failure();
+  return runStatement(values, plan.value(), selects, returns, statement);
+}
+
+StatementResult runStatement(const WebmapConnectionValues& values,
+                             const ConnectPlan& plan, Selects selects,
+                             Returns returns, const std::string& statement) {
   StatementResult result;
-  const ConnectTarget target =
-      connectTarget(address.value(), clientOptionSettings());
   mysqlpp::Connection conn(true);
   try {
-    openConnection(conn, values, address.value(), target, selects);
+    openConnection(conn, values, plan, selects);
     sendOn(conn, returns, statement, result);
   } catch (const mysqlpp::ConnectionFailed& e) {
-    return connectFailed(e, values, target);
+    return connectFailed(e, values, plan);
   } catch (const mysqlpp::BadQuery& e) {
     statementFailed(static_cast<unsigned>(e.errnum()), e.what(), result);
   } catch (const mysqlpp::Exception& e) {
@@ -324,12 +321,13 @@ StatementResult runStatement(const WebmapConnectionValues& values,
 // opened with multi-statements, and which database it has selected.
 struct RunConnection::State {
   WebmapConnectionValues values;
+  ConnectPlan plan;
   std::unique_ptr<mysqlpp::Connection> conn;
   bool webmapSelected = false;
 };
 
-RunConnection::RunConnection(WebmapConnectionValues values)
-    : state_(new State{std::move(values), nullptr, false}) {}
+RunConnection::RunConnection(WebmapConnectionValues values, ConnectPlan plan)
+    : state_(new State{std::move(values), std::move(plan), nullptr, false}) {}
 
 RunConnection::~RunConnection() { close(); }
 
@@ -343,19 +341,13 @@ void RunConnection::close() {
 // failed, or nothing.
 std::optional<StatementResult> RunConnection::ensureOpen() {
   if (state_->conn) return std::nullopt;
-  const Outcome<ServerAddress, StatementResult> address =
-      addressFor(state_->values);
-  if (!address.ok()) return address.failure();
-  const ConnectTarget target =
-      connectTarget(address.value(), clientOptionSettings());
   auto conn = std::make_unique<mysqlpp::Connection>(true);
   try {
     // Several statements a round trip.
     conn->set_option(new mysqlpp::MultiStatementsOption(true));
-    openConnection(*conn, state_->values, address.value(), target,
-                   Selects::kNoDatabase);
+    openConnection(*conn, state_->values, state_->plan, Selects::kNoDatabase);
   } catch (const mysqlpp::ConnectionFailed& e) {
-    return connectFailed(e, state_->values, target);
+    return connectFailed(e, state_->values, state_->plan);
   }
   state_->conn = std::move(conn);
   return std::nullopt;

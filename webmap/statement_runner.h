@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/connection_values.h"
+#include "webmap/connect_plan.h"
 #include "webmap/connect_problem.h"
 
 // Which database the statement's connection selects: the webmap database,
@@ -73,9 +74,15 @@ bool namesNoDatabase(unsigned error);
 ConnectFailure classifyConnectFailure(unsigned error, const std::string& text,
                                       bool tcp, bool tls);
 
+// Sends one statement on a connection of its own, as planConnection says
+// for values' host word.
 StatementResult runStatement(const WebmapConnectionValues& values,
                              Selects selects, Returns returns,
                              const std::string& statement);
+// The same with a plan made before.
+StatementResult runStatement(const WebmapConnectionValues& values,
+                             const ConnectPlan& plan, Selects selects,
+                             Returns returns, const std::string& statement);
 
 // How a batch of statements went: the answers the server gave, in order.
 struct BatchResult {
@@ -97,7 +104,7 @@ struct BatchResult {
 // needs it.
 class RunConnection {
  public:
-  explicit RunConnection(WebmapConnectionValues values);
+  RunConnection(WebmapConnectionValues values, ConnectPlan plan);
   ~RunConnection();
   RunConnection(const RunConnection&) = delete;
   RunConnection& operator=(const RunConnection&) = delete;

@@ -18,13 +18,53 @@ bool worthAnotherTry(ConnectFailure failure, bool reachedBefore) {
 }
 
 WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
-    : WebmapRun(std::move(connectTo), messages,
-                clientOptionSettings().singleConnection.value_or(false)) {}
-
-WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages,
-                     bool singleConnection)
     : values_(std::move(connectTo)), out_(&messages) {
-  if (singleConnection) connection_ = std::make_unique<RunConnection>(values_);
+  // Without a plan (a refused option file, a host word that cannot be
+  // read), the first statement stops the run with why.
+  Outcome<ConnectPlan, ConnectProblem> planned =
+      planConnection(values_.host, clientOptionSettings());
+  if (!planned.ok()) return;
+  plan_ = planned.value();
+  if (plan_->singleConnection) {
+    connection_ = std::make_unique<RunConnection>(values_, *plan_);
+  }
+  // A server on this machine is reached as it always was, without a word.
+  announced_ = plan_->thisMachine;
+}
+
+std::string connectPlanLine(const ConnectPlan& plan, bool encrypted) {
+  std::string line = "Info:   Remote server: ";
+  line += plan.singleConnection ? "one connection"
+                                : "a connection per statement";
+  if (encrypted) {
+    line += plan.certificateChecked ? ", encrypted, certificate checked."
+                                    : ", encrypted, certificate not checked.";
+  } else if (plan.tls) {
+    line += ", not encrypted (the server offers no TLS).";
+  } else {
+    line += ", not encrypted (skip-ssl).";
+  }
+  return line + "\n";
+}
+
+void WebmapRun::announcePlan() {
+  if (announced_) return;
+  // Whether the connection is encrypted: the server's Ssl_cipher, empty on
+  // a connection in plain text. On the run's one connection, or on a
+  // connection of its own.
+  const std::string statement = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+  const StatementResult cipher =
+      connection_ ? connection_->run(Selects::kNoDatabase, Returns::kRows,
+                                     statement)
+                  : runStatement(values_, *plan_, Selects::kNoDatabase,
+                                 Returns::kRows, statement);
+  // A connect that fails is the next statement's to stop the run with.
+  if (cipher.outcome == StatementOutcome::kServerUnreachable) return;
+  announced_ = true;
+  const bool encrypted = cipher.succeeded() && !cipher.rows.empty() &&
+                         cipher.rows.front().size() > 1 &&
+                         !cipher.rows.front()[1].empty();
+  out() << connectPlanLine(*plan_, encrypted);
 }
 
 WebmapRun::~WebmapRun() = default;
@@ -68,9 +108,12 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
                                                Returns returns,
                                                const std::string& statement) {
+  announcePlan();
   if (!connection_) {
-    return withConnectPatience(
-        [&] { return runStatement(values_, selects, returns, statement); });
+    return withConnectPatience([&] {
+      return plan_ ? runStatement(values_, *plan_, selects, returns, statement)
+                   : runStatement(values_, selects, returns, statement);
+    });
   }
   WebmapOutcome<StatementResult> sent = withConnectPatience(
       [&] { return connection_->run(selects, returns, statement); });

@@ -86,15 +86,15 @@ struct FailedStatement {
 // How many statements go in one round trip with single-connection.
 constexpr size_t kBatchStatements = 500;
 
-// Owned by the driver: where to connect, where messages go, the statements
-// that failed and how far the upload came. With single-connection (the
-// option files' setting, or singleConnection here) one connection carries
-// every statement, the upload goes in batches and in one transaction.
+// Owned by the driver: where to connect and how (planConnection), where
+// messages go, the statements that failed and how far the upload came.
+// When one connection carries the run (a server on another machine, or
+// single-connection), the upload goes in batches and in one transaction.
+// A run against a server on another machine says how it reaches it, in one
+// line before its first statement.
 class WebmapRun {
  public:
   WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages);
-  WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages,
-            bool singleConnection);
   ~WebmapRun();
 
   bool singleConnection() const { return connection_ != nullptr; }
@@ -150,8 +150,12 @@ class WebmapRun {
   WebmapOutcome<StatementResult> withConnectPatience(Attempt attempt);
   // A statement that lost the connection inside the transaction.
   WebmapOutcome<Done> checkTransaction(const StatementResult& result);
+  // The line of a server on another machine, once.
+  void announcePlan();
 
   WebmapConnectionValues values_;
+  std::optional<ConnectPlan> plan_;
+  bool announced_ = true;
   std::ostream* out_;
   std::unique_ptr<RunConnection> connection_;
   bool batchesRefused_ = false;
@@ -165,6 +169,12 @@ class WebmapRun {
   bool webmapWentMissing_ = false;
   HexesWritten hexesWritten_;
 };
+
+// The line of a run against a server on another machine: how it reaches
+// the server (one connection or one per statement), whether the connection
+// is encrypted (as its first connection told) and whether the server's
+// certificate is checked.
+std::string connectPlanLine(const ConnectPlan& plan, bool encrypted);
 
 // What runWebmapStatement asks of a statement besides being accepted.
 enum class MustMatch { kNothing, kARow };

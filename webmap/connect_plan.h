@@ -1,0 +1,49 @@
+// How a run reaches its server, decided once from config.txt's host word
+// and the option files: where it connects (and where the port or socket
+// came from), whether the server is on this machine, one connection or one
+// per statement, and TLS. The connections carry the plan out; the stops and
+// the run's lines only explain it.
+//
+// A server on this machine is reached as the tool has always reached it: a
+// connection per statement, TLS only when the option files ask for it. A
+// server on another machine is reached over one connection, encrypted
+// whenever the server offers TLS, unless the option files say otherwise
+// (skip-single-connection, skip-ssl).
+#ifndef ZELKOR_WEBMAP_CONNECT_PLAN_H_
+#define ZELKOR_WEBMAP_CONNECT_PLAN_H_
+
+#include <string>
+
+#include "base/outcome.h"
+#include "config/option_files.h"
+#include "webmap/connect_problem.h"
+#include "webmap/host_word.h"
+
+struct ConnectPlan {
+  ServerAddress address;  // as the host word says it
+  ConnectTarget target;   // where the connect goes, and why there
+  // A local socket, "localhost", or an address (after name resolution)
+  // that is a loopback one.
+  bool thisMachine = true;
+  // One connection carries the run: single-connection, or unset for a
+  // server on another machine.
+  bool singleConnection = false;
+  // Ask for TLS: the option files' settings, or unasked for a server on
+  // another machine. Asked for so, it is used when the server offers it,
+  // and required only when the certificate is checked.
+  bool tls = false;
+  // TLS was asked for because the server is on another machine, not by a
+  // setting.
+  bool tlsUnasked = false;
+  // The server's certificate is checked (ssl-ca, ssl-capath or
+  // ssl-verify-server-cert).
+  bool certificateChecked = false;
+};
+
+// The plan, or, before any connect, why there can be none: a refused option
+// file (the library must never read one that its reader would loop on) or
+// a host word that cannot be read.
+Outcome<ConnectPlan, ConnectProblem> planConnection(
+    const std::string& hostWord, const ClientOptionSettings& files);
+
+#endif  // ZELKOR_WEBMAP_CONNECT_PLAN_H_
