@@ -84,24 +84,21 @@ Phase<Done> webmapPhase(WebmapRun& webmap, DecodedMap& map) {
   if (!prepared.ok()) return stopped(prepared.failure());
   const bool databaseCreated = prepared.value();
   translateHexTable(map.hexes);
-  // With single-connection the rows and the map description row go in one
-  // transaction, so that web pages never see two turns mixed.
-  const WebmapOutcome<Done> begun = webmap.beginTransaction();
-  if (!begun.ok()) return stopped(begun.failure());
+  // On one connection the rows and the map description row go in one
+  // transaction, so that web pages never see two turns mixed; one that a
+  // lost connection undid is sent again.
   ProgressLine progress(stderr);
-  const WebmapOutcome<Done> uploaded =
-      uploadHexRows(webmap, map.hexes, databaseCreated,
-                    standardErrorIsConsole() ? &progress : nullptr);
-  if (!uploaded.ok()) return stopped(uploaded.failure());
-  const WebmapOutcome<Done> described =
-      writeMapDescription(webmap, map.rows, map.columns, databaseCreated);
-  if (!described.ok()) return stopped(described.failure());
-  if (webmap.failedStatements() > 0) {
-    const WebmapOutcome<Done> marked = markWebmapForRebuild(webmap);
-    if (!marked.ok()) return stopped(marked.failure());
-  }
-  const WebmapOutcome<Done> committed = webmap.commitTransaction();
-  if (!committed.ok()) return stopped(committed.failure());
+  const WebmapOutcome<Done> written = webmap.transaction([&] {
+    const WebmapOutcome<Done> uploaded =
+        uploadHexRows(webmap, map.hexes, databaseCreated,
+                      standardErrorIsConsole() ? &progress : nullptr);
+    if (!uploaded.ok()) return uploaded;
+    const WebmapOutcome<Done> described =
+        writeMapDescription(webmap, map.rows, map.columns, databaseCreated);
+    if (!described.ok() || webmap.failedStatements() == 0) return described;
+    return markWebmapForRebuild(webmap);
+  });
+  if (!written.ok()) return stopped(written.failure());
   return Done{};
 }
 

@@ -25,20 +25,27 @@ sockaddr_in loopback(int port) {
 constexpr size_t kMultiStatementsByte = 4 + 2;
 constexpr unsigned char kMultiStatementsBit = 0x01;
 
-// Copies what one side sends to the other until either closes; a the
-// client, b the server. With refuseMultiStatements, the client's first
-// packet loses its multi-statements flag.
+// Copies what one side sends to the other until either closes, or until
+// cut says to stop after the client's bytes so far; a the client, b the
+// server. With refuseMultiStatements, the client's first packet loses its
+// multi-statements flag.
 void pump(int a, int b, const std::atomic<bool>& stopping,
-          bool refuseMultiStatements) {
+          bool refuseMultiStatements,
+          const std::function<bool(size_t)>& cut) {
   pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
   char buffer[16384];
   bool loginSeen = false;
+  size_t fromClient = 0;
   while (!stopping) {
     if (poll(fds, 2, 100) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].revents == 0) continue;
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got <= 0) return;
+      if (i == 0) {
+        fromClient += static_cast<size_t>(got);
+        if (cut(fromClient)) return;
+      }
       if (i == 0 && !loginSeen) {
         loginSeen = true;
         if (refuseMultiStatements &&
@@ -76,6 +83,11 @@ TcpProxy::~TcpProxy() {
   acceptor_.join();
   for (std::thread& relay : relays_) relay.join();
   close(listener_);
+}
+
+void TcpProxy::cutAfter(size_t bytes, int connections) {
+  cutsLeft_ = connections;
+  cutAfterBytes_ = bytes;
 }
 
 void TcpProxy::hold() {
@@ -122,7 +134,22 @@ void TcpProxy::relay(int client) {
   if (server >= 0 &&
       connect(server, reinterpret_cast<const sockaddr*>(&address),
               sizeof address) == 0) {
-    pump(client, server, stopping_, refuseMultiStatements_);
+    bool cut = false;
+    pump(client, server, stopping_, refuseMultiStatements_,
+         [this, &cut](size_t fromClient) {
+           const size_t after = cutAfterBytes_;
+           if (cut || after == 0 || fromClient <= after) return false;
+           // Takes one of the cuts left, unless every connection is cut.
+           int left = cutsLeft_;
+           while (left != 0 &&
+                  !cutsLeft_.compare_exchange_weak(
+                      left, left < 0 ? left : left - 1)) {
+           }
+           if (left == 0) return false;
+           cut = true;
+           ++cuts_;
+           return true;
+         });
   }
   if (server >= 0) close(server);
   close(client);

@@ -2,12 +2,14 @@
 // hold new connections before they reach the server: a connection held so
 // is a client still waiting for the server's greeting, with nothing sent.
 // It can also stand for a proxy that does not pass on several statements at
-// once.
+// once, and for a network that cuts a connection in the middle of a run.
 #ifndef ZELKOR_TEST_SUPPORT_TCP_PROXY_H_
 #define ZELKOR_TEST_SUPPORT_TCP_PROXY_H_
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +38,12 @@ class TcpProxy {
   // statements at once: the server then finds a syntax error where a
   // second statement begins.
   void refuseMultiStatements() { refuseMultiStatements_ = true; }
+  // From now on, a connection is cut (both its ends closed, as a network
+  // that fails does) once its client has sent more than bytes on it; so
+  // many connections are cut (-1: every one).
+  void cutAfter(size_t bytes, int connections);
+  // How many connections were cut so.
+  int cuts() const { return cuts_; }
 
  private:
   void acceptLoop();
@@ -46,6 +54,9 @@ class TcpProxy {
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> refuseMultiStatements_{false};
+  std::atomic<size_t> cutAfterBytes_{0};
+  std::atomic<int> cutsLeft_{0};
+  std::atomic<int> cuts_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
   bool holding_ = false;

@@ -193,13 +193,68 @@ TEST(SingleConnectionLimitsTest, AccountsWithFewConnectionsCompleteEveryRun) {
   }
 }
 
-// The turn a run of the 127 x 127 map with economy e writes.
-GameDbBuilder turnWithEconomy(int economy) {
-  return gameDbWithMap(127, 127, [economy](int i) {
-    HexValues f = plainHex(i, 127);
+// The turn a run of the side x side map with economy e writes.
+GameDbBuilder turnWithEconomy(int economy, int side = 127) {
+  return gameDbWithMap(side, side, [economy, side](int i) {
+    HexValues f = plainHex(i, side);
     f.economy = static_cast<uint8_t>(economy);
     return f;
   });
+}
+
+// A network that cuts the connection in the middle of the upload: the
+// server undoes the upload, and the run sends it again on a new connection,
+// says so in one line, and ends with 0 and every row. Cut every time, the
+// run stops with -2 after three tries, and the webmap holds the last
+// completed turn whole.
+TEST(SingleConnectionProxyTest, UploadCutByTheNetworkIsSentAgain) {
+  const PrivateServerOptions serverOptions = onLoopbackTcp();
+  PrivateServer server(serverOptions);
+  TcpProxy proxy(serverOptions.tcpPort);
+  ScopedTempDir dir, home;
+  home.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
+  dir.write("config.txt", "game.db 127.0.0.1:" + std::to_string(proxy.port()) +
+                              " root & webmap\n");
+  const auto options =
+      toolOptions({"HOME=" + home.path(), "MYSQL_HOME=" + home.path()});
+  const auto economies = [&] {
+    return query(
+        "SELECT COUNT(*), SUM(BaseEconomicPoints = 7), "
+        "SUM(BaseEconomicPoints = 9) FROM maphex",
+        "webmap", server.socket());
+  };
+  dir.write("game.db", turnWithEconomy(7, 30).bytes());
+  ASSERT_EQ(0, runTool(dir.path(), options).exitCode);
+
+  // About 180 KB of UPDATE statements: cut after 40 KB, once.
+  proxy.cutAfter(40000, 1);
+  dir.write("game.db", turnWithEconomy(9, 30).bytes());
+  const ToolRun survived = runTool(dir.path(), options);
+  EXPECT_EQ(0, survived.exitCode) << survived.out;
+  std::string expected = kUpdateRunLines;
+  expected.insert(expected.rfind("Info:   Webmap database generation"),
+                  "Info:   The connection to the MySQL server was lost during "
+                  "the upload: sent again on a new connection.\n");
+  EXPECT_EQ(expected, outputAfterBanner(survived));
+  EXPECT_EQ(1, proxy.cuts());
+  EXPECT_EQ((Rows{{"900", "0", "900"}}), economies());
+
+  // Every connection cut: three tries, then the stop.
+  proxy.cutAfter(40000, -1);
+  dir.write("game.db", turnWithEconomy(11, 30).bytes());
+  const ToolRun stopped = runTool(dir.path(), options);
+  EXPECT_EQ(254, stopped.exitCode) << stopped.out;  // -2
+  EXPECT_NE(std::string::npos,
+            outputAfterBanner(stopped).find(
+                std::string(kBeforeServerWork) + kFound + kValid +
+                "Fatal:  The MySQL server undid this run's upload: "))
+      << stopped.out;
+  EXPECT_EQ(std::string::npos, stopped.out.find("sent again"));
+  EXPECT_EQ(4, proxy.cuts());
+  EXPECT_EQ((Rows{{"900", "0", "900"}}), economies());
+  EXPECT_EQ((Rows{{"777777", "30", "30"}}),
+            query("SELECT ID, Width, Height FROM mapdescription", "webmap",
+                  server.socket()));
 }
 
 // A run cut short, by a server that goes away or by a kill, leaves the

@@ -102,7 +102,8 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
       result.connectionLost || result.errorNumber == kErrorDeadlock;
   if (!inTransaction_ || !undone) return Done{};
   inTransaction_ = false;
-  return WebmapOutcome<Done>::failed(TransactionLost{result.error});
+  return WebmapOutcome<Done>::failed(
+      TransactionLost{result.error, result.connectionLost});
 }
 
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
@@ -210,6 +211,53 @@ WebmapOutcome<Done> WebmapRun::commitTransaction() {
   if (!committed.ok()) return committed.passOn<Done>();
   if (!committed.value().succeeded()) recordFailure("COMMIT", committed.value());
   return Done{};
+}
+
+WebmapOutcome<Done> WebmapRun::transaction(
+    const std::function<WebmapOutcome<Done>()>& statements) {
+  // The tally the transaction begins with, for a transaction sent again.
+  const int failedBefore = failedStatements_;
+  const FailedStatement firstBefore = firstFailure_;
+  const bool wentMissingBefore = webmapWentMissing_;
+  const HexesWritten writtenBefore = hexesWritten_;
+  std::chrono::milliseconds waited{0};
+  std::optional<TransactionLost> firstLoss;
+  for (int tries = 1;; ++tries) {
+    WebmapOutcome<Done> sent = beginTransaction();
+    if (sent.ok()) sent = statements();
+    if (sent.ok()) sent = commitTransaction();
+    // A server that cannot be reached again leaves the upload undone: the
+    // stop says that, and why the new connection failed.
+    const auto* unreachable = sent.ok() ? nullptr
+                                        : std::get_if<ConnectProblem>(
+                                              &sent.failure());
+    if (firstLoss && unreachable != nullptr) {
+      firstLoss->error += "; connecting again failed: " + unreachable->error;
+      return WebmapOutcome<Done>::failed(*firstLoss);
+    }
+    if (sent.ok()) {
+      if (tries > 1) {
+        out() << "Info:   The connection to the MySQL server was lost during "
+                 "the upload: sent again"
+              << (tries > 2 ? " (" + std::to_string(tries - 1) + " times)" : "")
+              << " on a new connection.\n";
+      }
+      return sent;
+    }
+    const auto* lost = std::get_if<TransactionLost>(&sent.failure());
+    const std::chrono::milliseconds pause = pauseAfter(patience_, tries);
+    if (lost == nullptr || !lost->connectionLost || tries >= kUploadTries ||
+        waited + pause > patience_.limit) {
+      return sent;
+    }
+    if (!firstLoss) firstLoss = *lost;
+    std::this_thread::sleep_for(pause);
+    waited += pause;
+    failedStatements_ = failedBefore;
+    firstFailure_ = firstBefore;
+    webmapWentMissing_ = wentMissingBefore;
+    hexesWritten_ = writtenBefore;
+  }
 }
 
 void WebmapRun::recordFailure(const std::string& statement,

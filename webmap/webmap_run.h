@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -37,6 +38,9 @@ struct NotAWebmapDatabase {
 // sent, so that the rest of the turn is not written beside the last.
 struct TransactionLost {
   std::string error;  // the client library's or the server's
+  // The connection went away (not a deadlock): the upload may be sent
+  // again on a new one.
+  bool connectionLost = false;
 };
 
 // Why the webmap work ended before its end: no connection could be opened
@@ -86,6 +90,9 @@ struct FailedStatement {
 // How many statements go in one round trip with single-connection.
 constexpr size_t kBatchStatements = 500;
 
+// How many times in all a transaction is sent whose connection was lost.
+constexpr int kUploadTries = 3;
+
 // Owned by the driver: where to connect and how (planConnection), where
 // messages go, the statements that failed and how far the upload came.
 // When one connection carries the run (a server on another machine, or
@@ -124,6 +131,15 @@ class WebmapRun {
   // With single-connection, the upload's transaction (nothing otherwise).
   WebmapOutcome<Done> beginTransaction();
   WebmapOutcome<Done> commitTransaction();
+  // Sends statements (the upload) in the transaction: begun, then
+  // statements, then committed. When the connection is lost in it, the
+  // server has undone it all: the transaction is sent again from its start
+  // on a new connection, up to kUploadTries times in all and with the
+  // pauses of ConnectPatience within its limit, the tally of failed
+  // statements and written hexes as it was before; a run that so survived
+  // says it once it has. Only then does the run stop with TransactionLost.
+  WebmapOutcome<Done> transaction(
+      const std::function<WebmapOutcome<Done>()>& statements);
   // Tallies a failed statement.
   void recordFailure(const std::string& statement,
                      const StatementResult& result);
