@@ -37,9 +37,10 @@ enum class ConnectFailure {
 
 // Server errors of a refused login: a wrong user or password (or, on
 // MariaDB, a login without TLS that the server requires), and a login
-// without TLS that the server refuses as such.
-constexpr unsigned kErrorAccessDenied = 1045;
-constexpr unsigned kErrorSecureTransportRequired = 4058;
+// without TLS that the server refuses as such. Named where the client
+// library's headers are (statement_runner.cc).
+extern const unsigned kErrorAccessDenied;
+extern const unsigned kErrorSecureTransportRequired;
 
 // What cannot be read in config.txt's host word.
 struct HostWordFault {

@@ -89,23 +89,23 @@ WebmapOutcome<Done> uploadHexRows(WebmapRun& run, const HexTable& hexes,
     }
     return Done{};
   }
-  // One connection: the same statements, a batch a round trip.
-  for (int32_t first = 0; first < total;
-       first += static_cast<int32_t>(kBatchStatements)) {
-    const int32_t end =
-        std::min(total, first + static_cast<int32_t>(kBatchStatements));
-    std::vector<std::string> statements;
-    for (int32_t i = first; i < end; ++i) statements.push_back(statementFor(i));
-    const WebmapOutcome<std::vector<StatementResult>> sent =
-        run.sendBatches(statements);
-    if (!sent.ok()) return sent.passOn<Done>();
-    for (size_t k = 0; k < statements.size(); ++k) {
-      if (noteWebmapStatement(run, statements[k], sent.value()[k], mustMatch) ==
-          Written::kYes) {
-        run.countHexWritten();
-      }
+  // One connection: the same statements, in batches as large as the server
+  // takes, a batch a round trip.
+  std::vector<std::string> statements;
+  statements.reserve(static_cast<size_t>(total));
+  for (int32_t i = 0; i < total; ++i) statements.push_back(statementFor(i));
+  const WebmapOutcome<std::vector<StatementResult>> sent =
+      run.sendBatches(statements, [&](size_t answered) {
+        if (progress != nullptr) {
+          progress->update(static_cast<int32_t>(answered), total);
+        }
+      });
+  if (!sent.ok()) return sent.passOn<Done>();
+  for (size_t k = 0; k < statements.size(); ++k) {
+    if (noteWebmapStatement(run, statements[k], sent.value()[k], mustMatch) ==
+        Written::kYes) {
+      run.countHexWritten();
     }
-    if (progress != nullptr) progress->update(end, total);
   }
   return Done{};
 }

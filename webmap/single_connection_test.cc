@@ -41,7 +41,12 @@ Sent sentBy(const std::string& user, const std::string& socket) {
     sent.connections.insert(logged.connection);
     std::istringstream lines(logged.argument);
     for (std::string line; std::getline(lines, line);) {
-      if (line == "START TRANSACTION" || line == "COMMIT") continue;
+      // The transaction's own, and the question of how large a batch may
+      // be.
+      if (line == "START TRANSACTION" || line == "COMMIT" ||
+          line == "SELECT @@max_allowed_packet") {
+        continue;
+      }
       if (!line.empty() && line.back() == ';') line.pop_back();
       sent.statements.push_back(line);
     }
@@ -68,8 +73,8 @@ class SingleConnectionTest : public WebmapRunTest {
   ScopedTempDir home_;
 };
 
-// The same two runs, a first and an update run of a 30 x 30 map (two
-// batches each), by two new users: one the default way, one with the
+// The same two runs, a first and an update run of a 30 x 30 map (one
+// batch each), by two new users: one the default way, one with the
 // option.
 TEST_F(SingleConnectionTest, SendsTheDefaultWaysStatementsOnOneConnection) {
   writeGameDb(plainGameDb(30, 30));
@@ -166,6 +171,50 @@ TEST(SingleConnectionProxyTest, BatchesRefusedFallBackToOneStatementAtATime) {
   }
   EXPECT_EQ((Rows{{"600"}}),
             query("SELECT COUNT(*) FROM maphex", "webmap", server.socket()));
+}
+
+// Batches as large as the server takes: with a max_allowed_packet of
+// 64 KiB, an upload of about 180 KB goes in batches of at most 90 % of it
+// (58982 bytes), every statement once, in order.
+TEST(SingleConnectionBatchesTest, BatchesFitTheServersPacket) {
+  PrivateServerOptions options;
+  options.serverOptions = {"--max-allowed-packet=65536"};
+  PrivateServer server(options);
+  ScopedTempDir dir, home;
+  home.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
+  dir.write("config.txt", "game.db localhost root & webmap\n");
+  const auto run = [&] {
+    return runTool(dir.path(), toolOptions({server.env(), "HOME=" + home.path(),
+                                            "MYSQL_HOME=" + home.path()}));
+  };
+  dir.write("game.db", plainGameDb(30, 30).bytes());
+  ASSERT_EQ(0, run().exitCode);
+  startGeneralLog(server.socket());
+  const ToolRun update = run();
+  EXPECT_EQ(0, update.exitCode) << update.out;
+  EXPECT_EQ(kUpdateRunLines, outputAfterBanner(update));
+  std::vector<size_t> batches;
+  int updates = 0;
+  for (const LoggedStatement& logged : loggedStatements("root", server.socket())) {
+    if (logged.command != "Query" ||
+        logged.argument.compare(0, 13, "UPDATE maphex") != 0) {
+      continue;
+    }
+    batches.push_back(logged.argument.size());
+    // The server logs a batch's last statement without its semicolon.
+    std::istringstream lines(logged.argument);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.back() == ';') line.pop_back();
+      EXPECT_EQ(0u, line.find("UPDATE maphex SET ")) << line;
+      const std::string where = "WHERE ID='" + std::to_string(updates) + "'";
+      EXPECT_EQ(line.size() - where.size(), line.rfind(where))
+          << "in order: " << line;
+      ++updates;
+    }
+  }
+  EXPECT_EQ(900, updates);
+  EXPECT_LE(3u, batches.size());
+  for (size_t bytes : batches) EXPECT_GE(58982u, bytes);
 }
 
 // A server with a connection limit of one at a time, and one that allows

@@ -3,6 +3,7 @@
 #include <errmsg.h>
 #include <mysql++/dbdriver.h>
 #include <mysql++/mysql++.h>
+#include <mysqld_error.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,18 +17,29 @@
 #include "webmap/connect_plan.h"
 #include "webmap/host_word.h"
 
+const unsigned kErrorAccessDenied = ER_ACCESS_DENIED_ERROR;
+// MySQL's, and MariaDB's since 10.5; the headers of the client library
+// (Connector/C 3.3) do not name it yet.
+const unsigned kErrorSecureTransportRequired = 4058;
+const unsigned kErrorDatabaseExists = ER_DB_CREATE_EXISTS;
+const unsigned kErrorDropMissingDatabase = ER_DB_DROP_EXISTS;
+const unsigned kErrorUnknownDatabase = ER_BAD_DB_ERROR;
+const unsigned kErrorNoSuchTable = ER_NO_SUCH_TABLE;
+const unsigned kErrorParse = ER_PARSE_ERROR;
+const unsigned kErrorDeadlock = ER_LOCK_DEADLOCK;
+
 namespace {
 
-constexpr unsigned kErrorDatabaseAccessDenied = 1044;
-constexpr unsigned kErrorWrongDatabaseName = 1102;
-constexpr unsigned kErrorNameTooLong = 1059;
+constexpr unsigned kErrorDatabaseAccessDenied = ER_DBACCESS_DENIED_ERROR;
+constexpr unsigned kErrorWrongDatabaseName = ER_WRONG_DB_NAME;
+constexpr unsigned kErrorNameTooLong = ER_TOO_LONG_IDENT;
 
 // Server errors a connect can meet.
-constexpr unsigned kErrorTooManyConnections = 1040;
-constexpr unsigned kErrorServerShutdown = 1053;
-constexpr unsigned kErrorTooManyUserConnections = 1203;
-constexpr unsigned kErrorUserLimitReached = 1226;
-constexpr unsigned kErrorConnectionKilled = 1927;
+constexpr unsigned kErrorTooManyConnections = ER_CON_COUNT_ERROR;
+constexpr unsigned kErrorServerShutdown = ER_SERVER_SHUTDOWN;
+constexpr unsigned kErrorTooManyUserConnections = ER_TOO_MANY_USER_CONNECTIONS;
+constexpr unsigned kErrorUserLimitReached = ER_USER_LIMIT_REACHED;
+constexpr unsigned kErrorConnectionKilled = ER_CONNECTION_KILLED;
 // ER_USER_LIMIT_REACHED names the resource that ran out; the server's own
 // variable names tell the hourly limit from the simultaneous one.
 constexpr char kHourlyConnections[] = "max_connections_per_hour";
@@ -324,10 +336,12 @@ struct RunConnection::State {
   ConnectPlan plan;
   std::unique_ptr<mysqlpp::Connection> conn;
   bool webmapSelected = false;
+  std::optional<size_t> packetBytes;
 };
 
 RunConnection::RunConnection(WebmapConnectionValues values, ConnectPlan plan)
-    : state_(new State{std::move(values), std::move(plan), nullptr, false}) {}
+    : state_(new State{std::move(values), std::move(plan), nullptr, false,
+                       std::nullopt}) {}
 
 RunConnection::~RunConnection() { close(); }
 
@@ -391,6 +405,29 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
   return result;
 }
 
+std::string RunConnection::batchText(
+    const std::vector<std::string>& statements) {
+  // One statement a line, each closed with its semicolon (the upload's
+  // are), so that none runs into the next.
+  std::string text;
+  for (const std::string& statement : statements) {
+    text += (text.empty() ? "" : "\n") + statement;
+    if (statement.empty() || statement.back() != ';') text += ';';
+  }
+  return text;
+}
+
+std::optional<size_t> RunConnection::serverPacketBytes() {
+  if (state_->packetBytes) return state_->packetBytes;
+  const StatementResult asked =
+      run(Selects::kNoDatabase, Returns::kRows, "SELECT @@max_allowed_packet");
+  if (asked.succeeded() && !asked.rows.empty() && !asked.rows[0].empty()) {
+    const long long bytes = std::atoll(asked.rows[0][0].c_str());
+    if (bytes > 0) state_->packetBytes = static_cast<size_t>(bytes);
+  }
+  return state_->packetBytes;
+}
+
 BatchResult RunConnection::runBatch(const std::vector<std::string>& statements) {
   BatchResult batch;
   if (statements.empty()) return batch;
@@ -407,13 +444,7 @@ BatchResult RunConnection::runBatch(const std::vector<std::string>& statements) 
     if (selected.connectionLost) batch.answered.clear();
     return batch;
   }
-  // One statement a line, each closed with its semicolon (the upload's
-  // are), so that none runs into the next.
-  std::string text;
-  for (const std::string& statement : statements) {
-    text += (text.empty() ? "" : "\n") + statement;
-    if (statement.empty() || statement.back() != ';') text += ';';
-  }
+  const std::string text = batchText(statements);
   mysqlpp::DBDriver& driver = *state_->conn->driver();
   // Each answer in turn: the first with the query, the others as the next
   // results. The server runs none after one that fails.

@@ -57,13 +57,14 @@ struct StatementResult {
   bool succeeded() const { return outcome == StatementOutcome::kSucceeded; }
 };
 
-// Server error numbers the webmap operations tell apart.
-constexpr unsigned kErrorDatabaseExists = 1007;
-constexpr unsigned kErrorDropMissingDatabase = 1008;
-constexpr unsigned kErrorUnknownDatabase = 1049;
-constexpr unsigned kErrorNoSuchTable = 1146;
-constexpr unsigned kErrorParse = 1064;
-constexpr unsigned kErrorDeadlock = 1213;
+// Server error numbers the webmap operations tell apart, as the client
+// library's headers name them (statement_runner.cc).
+extern const unsigned kErrorDatabaseExists;
+extern const unsigned kErrorDropMissingDatabase;
+extern const unsigned kErrorUnknownDatabase;
+extern const unsigned kErrorNoSuchTable;
+extern const unsigned kErrorParse;
+extern const unsigned kErrorDeadlock;
 
 // Whether a server error says that the database to select is not there or
 // cannot be named so (unknown, a wrong name, a name too long).
@@ -115,6 +116,12 @@ class RunConnection {
   // Statements that yield no rows, on the webmap database, in one round
   // trip.
   BatchResult runBatch(const std::vector<std::string>& statements);
+  // The text of a batch (its statements, a line each, each closed with its
+  // semicolon).
+  static std::string batchText(const std::vector<std::string>& statements);
+  // The longest text the server takes in one statement (its
+  // max_allowed_packet), asked once a run; nothing when it cannot be asked.
+  std::optional<size_t> serverPacketBytes();
   void close();
 
  private:

@@ -124,12 +124,21 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
   return sent;
 }
 
+size_t WebmapRun::batchBytes() {
+  if (!connection_) return kBatchBytesUnasked;
+  const std::optional<size_t> packet = connection_->serverPacketBytes();
+  return packet ? std::max<size_t>(*packet / 100 * kBatchShareOfPacket, 1)
+                : kBatchBytesUnasked;
+}
+
 WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
-    const std::vector<std::string>& statements) {
+    const std::vector<std::string>& statements,
+    const std::function<void(size_t)>& answered) {
   using Sent = WebmapOutcome<std::vector<StatementResult>>;
   std::vector<StatementResult> results;
   size_t next = 0;
   while (next < statements.size()) {
+    if (answered && next > 0) answered(next);
     if (batchesRefused_) {
       WebmapOutcome<StatementResult> one = send(
           Selects::kWebmapDatabase, Returns::kNoRows, statements[next++]);
@@ -137,7 +146,13 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
       results.push_back(one.value());
       continue;
     }
-    const size_t end = std::min(statements.size(), next + kBatchStatements);
+    // As many as fit in batchBytes(), and at least one.
+    const size_t budget = batchBytes();
+    size_t end = next;
+    for (size_t bytes = 0; end < statements.size(); ++end) {
+      bytes += statements[end].size() + 2;  // its line end and semicolon
+      if (bytes > budget && end > next) break;
+    }
     const std::vector<std::string> batch(statements.begin() + next,
                                          statements.begin() + end);
     BatchResult answers;
@@ -183,6 +198,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
       for (; next < end; ++next) results.push_back(lost);
     }
   }
+  if (answered) answered(next);
   return Sent(std::move(results));
 }
 

@@ -87,8 +87,11 @@ struct FailedStatement {
   std::string statement;
 };
 
-// How many statements go in one round trip with single-connection.
-constexpr size_t kBatchStatements = 500;
+// The share of the server's max_allowed_packet that a batch of statements
+// may fill on one connection (the rest is a margin), and the bytes a batch
+// holds when the server cannot be asked.
+constexpr size_t kBatchShareOfPacket = 90;  // percent
+constexpr size_t kBatchBytesUnasked = 1 << 20;
 
 // How many times in all a transaction is sent whose connection was lost.
 constexpr int kUploadTries = 3;
@@ -120,14 +123,21 @@ class WebmapRun {
   // result like any other.
   WebmapOutcome<StatementResult> send(Selects selects, Returns returns,
                                       const std::string& statement);
+  // The bytes of statements a batch may hold: kBatchShareOfPacket of the
+  // server's max_allowed_packet (asked at the first batch).
+  size_t batchBytes();
   // With single-connection: statements that yield no rows, on the webmap
-  // database, in batches; one result for each, in order. A statement that
+  // database, in batches of up to batchBytes(); one result for each, in
+  // order. A statement that
   // fails does not stop the ones after it (the rest of its batch is sent
   // again from the one after it); one whose answer a lost connection took
   // away has failed. A server that refuses batches gets one statement a
   // round trip from then on, said once.
+  // answered, when given, hears how many statements have their answer
+  // after each batch.
   WebmapOutcome<std::vector<StatementResult>> sendBatches(
-      const std::vector<std::string>& statements);
+      const std::vector<std::string>& statements,
+      const std::function<void(size_t)>& answered = nullptr);
   // With single-connection, the upload's transaction (nothing otherwise).
   WebmapOutcome<Done> beginTransaction();
   WebmapOutcome<Done> commitTransaction();
