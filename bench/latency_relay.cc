@@ -1,8 +1,13 @@
 // A TCP relay that adds latency, as a far server has: it listens on
-// 127.0.0.1:LISTEN-PORT and relays each connection to 127.0.0.1:SERVER-PORT,
-// holding every chunk DELAY milliseconds in each direction (so a round trip
-// costs twice DELAY more, and a TCP connect once more). Runs until killed.
-// Usage: latency_relay LISTEN-PORT SERVER-PORT DELAY-MS
+// LISTEN-ADDRESS:LISTEN-PORT (an IPv4 address; 127.0.0.1 when only a port
+// is given) and relays each connection to 127.0.0.1:SERVER-PORT, holding
+// every chunk DELAY milliseconds in each direction (so a round trip costs
+// twice DELAY more, and a TCP connect once more). With COUNT-FILE it counts
+// the round trips that clients wait for (a client that speaks after the
+// server spoke), and writes the total so far there as each connection ends.
+// Runs until killed.
+// Usage: latency_relay [LISTEN-ADDRESS:]LISTEN-PORT SERVER-PORT DELAY-MS
+//                      [COUNT-FILE]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -23,6 +29,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The round trips of every connection so far, and where to write them.
+std::atomic<long> gRoundTrips{0};
+const char* gCountFile = nullptr;
+std::mutex gCountFileMutex;
+
+void writeRoundTrips() {
+  if (gCountFile == nullptr) return;
+  std::lock_guard<std::mutex> lock(gCountFileMutex);
+  if (FILE* f = std::fopen(gCountFile, "w")) {
+    std::fprintf(f, "%ld\n", gRoundTrips.load());
+    std::fclose(f);
+  }
+}
+
 sockaddr_in loopback(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -32,8 +52,10 @@ sockaddr_in loopback(int port) {
 }
 
 // One direction: what from sends reaches to delay later, in order; the end
-// of the stream too.
-void direction(int from, int to, std::chrono::milliseconds delay) {
+// of the stream too. serverSpoke: set when the server sends; a client that
+// sends after it begins a round trip.
+void direction(int from, int to, std::chrono::milliseconds delay,
+               bool fromClient, std::atomic<bool>& serverSpoke) {
   struct Chunk {
     Clock::time_point due;
     std::string bytes;  // empty: the sender closed
@@ -65,6 +87,8 @@ void direction(int from, int to, std::chrono::milliseconds delay) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got > 0 && !fromClient) serverSpoke = true;
+    if (got > 0 && fromClient && serverSpoke.exchange(false)) ++gRoundTrips;
     std::lock_guard<std::mutex> lock(mutex);
     queue.push_back({Clock::now() + delay,
                      got > 0 ? std::string(buffer, static_cast<size_t>(got))
@@ -85,31 +109,48 @@ void relay(int client, int serverPort, std::chrono::milliseconds delay) {
     const int on = 1;
     setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    std::thread up([&] { direction(client, server, delay); });
-    direction(server, client, delay);
+    std::atomic<bool> serverSpoke{false};
+    std::thread up([&] { direction(client, server, delay, true, serverSpoke); });
+    direction(server, client, delay, false, serverSpoke);
     up.join();
   }
   if (server >= 0) close(server);
   close(client);
+  writeRoundTrips();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s LISTEN-PORT SERVER-PORT DELAY-MS\n",
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: %s [LISTEN-ADDRESS:]LISTEN-PORT SERVER-PORT DELAY-MS "
+                 "[COUNT-FILE]\n",
                  argv[0]);
     return 2;
   }
   // A client that goes away mid-stream must end its relay, not the process.
   signal(SIGPIPE, SIG_IGN);
-  const int listenPort = std::atoi(argv[1]);
+  const std::string where = argv[1];
+  const size_t colon = where.rfind(':');
+  const int listenPort = std::atoi(where.c_str() + colon + 1);
   const int serverPort = std::atoi(argv[2]);
   const std::chrono::milliseconds delay(std::atoi(argv[3]));
+  if (argc == 5) {
+    gCountFile = argv[4];
+    writeRoundTrips();
+  }
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int on = 1;
   setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  const sockaddr_in address = loopback(listenPort);
+  sockaddr_in address = loopback(listenPort);
+  if (colon != std::string::npos &&
+      inet_pton(AF_INET, where.substr(0, colon).c_str(),
+                &address.sin_addr) != 1) {
+    std::fprintf(stderr, "latency_relay: no IPv4 address in %s\n",
+                 where.c_str());
+    return 2;
+  }
   if (listener < 0 ||
       bind(listener, reinterpret_cast<const sockaddr*>(&address),
            sizeof address) != 0 ||
