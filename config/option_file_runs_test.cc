@@ -68,7 +68,7 @@ TEST(OptionFileRunsTest, MalformedOptionFilesEndBothProgramsPromptly) {
     home.write(".my.cnf", c.text);
     for (const std::string& program : {toolPath(), mapPagePath()}) {
       ToolOptions options =
-          toolOptions({"HOME=" + home.path(), "MYSQL_HOME=" + home.path()});
+          toolOptions(optionHome(home.path()));
       options.program = program;
       options.deadline = std::chrono::seconds(20);
       const ToolRun run = runTool(dir.path(), options);

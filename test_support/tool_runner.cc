@@ -211,6 +211,13 @@ std::string pathAsShown(const std::string& path) {
   return shown;
 }
 
+std::vector<std::string> optionHome(const std::string& folder,
+                                    std::vector<std::string> more) {
+  more.push_back("HOME=" + folder);
+  more.push_back("MYSQL_HOME=" + folder);
+  return more;
+}
+
 std::string userOptionFile() {
   return windowsProgramsFolder() != nullptr ? "my.cnf" : ".my.cnf";
 }

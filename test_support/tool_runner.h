@@ -82,6 +82,12 @@ std::string pathAsShown(const std::string& path);
 // file in HOME).
 std::string userOptionFile();
 
+// The environment entries, more and then HOME and MYSQL_HOME, that make
+// folder the tool's home for option files: userOptionFile() written there
+// is the file it reads.
+std::vector<std::string> optionHome(const std::string& folder,
+                                    std::vector<std::string> more = {});
+
 // The host part of an account that the programs under test log in to over
 // "localhost": the local socket's "localhost" on Linux; the Windows programs
 // come over TCP, from 127.0.0.1.

@@ -67,8 +67,7 @@ class FarServerTest : public ::testing::Test {
   // Runs a program in dir_ with home_'s option file (if the test wrote one)
   // and nothing of the machine's.
   ToolRun runProgram(const std::string& program) {
-    ToolOptions options = toolOptions(
-        {"HOME=" + home_.path(), "MYSQL_HOME=" + home_.path()});
+    ToolOptions options = toolOptions(optionHome(home_.path()));
     options.program = program;
     options.deadline = std::chrono::seconds(120);
     return runTool(dir_.path(), options);

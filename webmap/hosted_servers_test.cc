@@ -92,7 +92,7 @@ class HostedServerTest : public ::testing::Test {
 
   ToolOptions options(const std::string& program = "") {
     ToolOptions o =
-        toolOptions({"HOME=" + home_.path(), "MYSQL_HOME=" + home_.path()});
+        toolOptions(optionHome(home_.path()));
     o.program = program;
     return o;
   }

@@ -257,8 +257,7 @@ TEST(TcpServerTest, OptionFilePortGoesBeforeTheEnvironments) {
   ScopedTempDir home;
   dir.write("game.db", plainMap().bytes());
   dir.write("config.txt", "game.db 127.0.0.1 root & webmap\n");
-  const std::vector<std::string> env = {"HOME=" + home.path(),
-                                        "MYSQL_HOME=" + home.path()};
+  const std::vector<std::string> env = optionHome(home.path());
   const auto runWith = [&](const std::string& filePort,
                            const std::string& variablePort) {
     home.write(userOptionFile(), "[client]\nport=" + filePort + "\n");

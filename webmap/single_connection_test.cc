@@ -61,7 +61,7 @@ class SingleConnectionTest : public WebmapRunTest {
     home_.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
   }
   std::vector<std::string> withOption() {
-    return {"HOME=" + home_.path(), "MYSQL_HOME=" + home_.path()};
+    return optionHome(home_.path());
   }
   ToolRun runWithOption() { return run(withOption()); }
   int64_t count(const std::string& where) {
@@ -156,7 +156,7 @@ TEST(SingleConnectionProxyTest, BatchesRefusedFallBackToOneStatementAtATime) {
   dir.write("config.txt", "game.db 127.0.0.1:" + std::to_string(proxy.port()) +
                               " root & webmap\n");
   const auto options =
-      toolOptions({"HOME=" + home.path(), "MYSQL_HOME=" + home.path()});
+      toolOptions(optionHome(home.path()));
   const std::string fallback =
       "Info:   The MySQL server takes one statement at a time on this "
       "connection: sending them so.\n";
@@ -184,8 +184,7 @@ TEST(SingleConnectionBatchesTest, BatchesFitTheServersPacket) {
   home.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
   dir.write("config.txt", "game.db localhost root & webmap\n");
   const auto run = [&] {
-    return runTool(dir.path(), toolOptions({server.env(), "HOME=" + home.path(),
-                                            "MYSQL_HOME=" + home.path()}));
+    return runTool(dir.path(), toolOptions(optionHome(home.path(), {server.env()})));
   };
   dir.write("game.db", plainGameDb(30, 30).bytes());
   ASSERT_EQ(0, run().exitCode);
@@ -233,8 +232,7 @@ TEST(SingleConnectionLimitsTest, AccountsWithFewConnectionsCompleteEveryRun) {
     dir.write("config.txt", "game.db localhost webadmin & webmap\n");
     for (int turn = 0; turn < 4; ++turn) {
       const ToolRun r = runTool(
-          dir.path(), toolOptions({server.env(), "HOME=" + home.path(),
-                                   "MYSQL_HOME=" + home.path()}));
+          dir.path(), toolOptions(optionHome(home.path(), {server.env()})));
       EXPECT_EQ(0, r.exitCode) << limit << ", run " << turn << ":\n" << r.out;
     }
     EXPECT_EQ((Rows{{"900"}}), query("SELECT COUNT(*) FROM maphex", "webmap",
@@ -265,7 +263,7 @@ TEST(SingleConnectionProxyTest, UploadCutByTheNetworkIsSentAgain) {
   dir.write("config.txt", "game.db 127.0.0.1:" + std::to_string(proxy.port()) +
                               " root & webmap\n");
   const auto options =
-      toolOptions({"HOME=" + home.path(), "MYSQL_HOME=" + home.path()});
+      toolOptions(optionHome(home.path()));
   const auto economies = [&] {
     return query(
         "SELECT COUNT(*), SUM(BaseEconomicPoints = 7), "
@@ -316,8 +314,7 @@ TEST(SingleConnectionCutShortTest, LeavesTheLastTurnWhole) {
     home.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
     dir.write("config.txt", "game.db localhost root & webmap\n");
     const auto options = [&] {
-      return toolOptions({server.env(), "HOME=" + home.path(),
-                          "MYSQL_HOME=" + home.path()});
+      return toolOptions(optionHome(home.path(), {server.env()}));
     };
     dir.write("game.db", turnWithEconomy(7).bytes());
     ASSERT_EQ(0, runTool(dir.path(), options()).exitCode);
