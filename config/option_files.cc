@@ -361,8 +361,7 @@ const OptionValue* ClientOptionSettings::value(const std::string& name) const {
   return found == values.end() ? nullptr : &found->second;
 }
 
-bool libraryMustReadOptionFiles(const ClientOptionSettings& settings, bool tcp,
-                                bool socketGiven, bool portGiven) {
+bool libraryMustReadOptionFiles(const ClientOptionSettings& settings) {
   for (const std::string& name : settings.names) {
     const bool decidedElsewhere =
         name == "host" || name == "user" || name == "password" ||
@@ -370,8 +369,7 @@ bool libraryMustReadOptionFiles(const ClientOptionSettings& settings, bool tcp,
         name == "skip-ssl" || name == "disable-ssl" || name == "ssl-enforce" ||
         name == "ssl-verify-server-cert" || name == "single-connection" ||
         name == "skip-single-connection" ||
-        (name == "socket" && (tcp || socketGiven)) ||
-        (name == "port" && (!tcp || portGiven));
+        name == "socket" || name == "port";
     if (!decidedElsewhere) return true;
   }
   return false;

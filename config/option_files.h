@@ -125,14 +125,13 @@ struct ClientOptionSettings {
 // has them; "" when there is none.
 std::string controlCharacterEscape(const std::string& value);
 
-// Whether the client library must read the files for a connect: not when
-// every setting they hold is decided without them. The host, user,
-// password and database always come from config.txt, the socket from the
-// connect when it names one (tcp: none is used), the port likewise, and
-// ssl, ssl-enforce and ssl-verify-server-cert from the settings above.
-// Reading them costs a few file look-ups per connection.
-bool libraryMustReadOptionFiles(const ClientOptionSettings& settings, bool tcp,
-                                bool socketGiven, bool portGiven);
+// Whether the client library must read the files for a connect, which
+// names its socket or port: not when every setting they hold is decided
+// without them. The host, user, password and database always come from
+// config.txt, the socket or port from the connect, and ssl, ssl-enforce,
+// ssl-verify-server-cert and the tool's own settings from the settings
+// above. Reading them costs a few file look-ups per connection.
+bool libraryMustReadOptionFiles(const ClientOptionSettings& settings);
 
 // Reads the files (missing ones, and ones this process may not read, are
 // skipped, as the library skips them) with their !include and !includedir

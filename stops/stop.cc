@@ -208,16 +208,11 @@ std::string joined(const std::vector<std::string>& names) {
 
 // The host word with its host part replaced by name, its port kept:
 // "127.0.0.1:3307" becomes "db.example.org:3307".
-std::string hostWordFor(const std::string& word, const std::string& name) {
-  std::string port;
-  if (!word.empty() && word[0] == '[') {
-    const size_t close = word.find("]:");
-    if (close != std::string::npos) port = word.substr(close + 1);
-  } else if (word.find(':') == word.rfind(':')) {
-    const size_t colon = word.find(':');
-    if (colon != std::string::npos) port = word.substr(colon);
-  }
-  return name + port;
+std::string hostWordFor(const ConnectProblem& problem,
+                        const std::string& name) {
+  return problem.hostWordPort == 0
+             ? name
+             : name + ":" + std::to_string(problem.hostWordPort);
 }
 
 std::string certificateText(const ConnectProblem& problem) {
@@ -236,7 +231,7 @@ std::string certificateText(const ConnectProblem& problem) {
   if (!certificate.nameMatches && !certificate.names.empty()) {
     return "The server's certificate is made out for " + names + ", not for " +
            problem.host + " as config.txt names the server. Write " +
-           hostWordFor(problem.host, certificate.names.front()) +
+           hostWordFor(problem, certificate.names.front()) +
            " as the host in config.txt.";
   }
   return "";

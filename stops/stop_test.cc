@@ -56,6 +56,7 @@ TEST(StopTest, ServerUnreachableSaysWhatTheFailureMeans) {
 
   ConnectProblem wrongName = problem(ConnectFailure::kTlsStep, 2026);
   wrongName.host = "127.0.0.1:3307";
+  wrongName.hostWordPort = 3307;
   wrongName.certificate = ServerCertificate{{"db.example.test"}, true, false};
   ConnectProblem untrusted = problem(ConnectFailure::kTlsStep, 2026);
   untrusted.certificate =

@@ -1,7 +1,6 @@
 #include "webmap/connect_diagnosis.h"
 
 #include <errmsg.h>
-#include <mariadb_version.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -47,57 +46,6 @@ std::optional<TlsFileFault::Kind> fileFault(const std::string& path,
 }
 
 }  // namespace
-
-ConnectTarget connectTarget(const ServerAddress& address,
-                            const ClientOptionSettings& files) {
-  // As every MySQL client decides it: config.txt's host word (the command
-  // line of other clients), then the option files, then MYSQL_TCP_PORT or
-  // MYSQL_UNIX_PORT, then the client library's default.
-  ConnectTarget target;
-  target.tcp = isTcp(address);
-  if (target.tcp) {
-    // No host is "localhost" to the connect.
-    target.host = address.host.empty() ? "localhost" : address.host;
-    target.port = address.port;
-    if (target.port != 0) {
-      target.source = AddressSource::kConfigurationFile;
-      return target;
-    }
-    if (const OptionValue* port = files.value("port")) {
-      // The library reads the number as atoi does; 0 is no port.
-      target.port = static_cast<unsigned>(std::atoi(port->value.c_str()));
-      target.source = AddressSource::kOptionFile;
-      target.option = port->source;
-    }
-    if (target.port == 0 &&
-        (target.port = portFromEnvironment("MYSQL_TCP_PORT")) != 0) {
-      target.source = AddressSource::kEnvironment;
-      target.variable = "MYSQL_TCP_PORT";
-    }
-    if (target.port == 0) {
-      target.port = MARIADB_PORT;
-      target.source = AddressSource::kLibraryDefault;
-    }
-    return target;
-  }
-  target.socket = address.socket;
-  if (!target.socket.empty()) {
-    target.source = AddressSource::kConfigurationFile;
-  } else if (const OptionValue* socket = files.value("socket")) {
-    target.socket = socket->value;
-    target.source = AddressSource::kOptionFile;
-    target.option = socket->source;
-  } else if (const char* variable = std::getenv("MYSQL_UNIX_PORT");
-             variable != nullptr && *variable != '\0') {
-    target.socket = variable;
-    target.source = AddressSource::kEnvironment;
-    target.variable = "MYSQL_UNIX_PORT";
-  } else {
-    target.socket = MARIADB_UNIX_ADDR;
-    target.source = AddressSource::kLibraryDefault;
-  }
-  return target;
-}
 
 std::optional<TlsFileFault> faultyTlsFile(const ClientOptionSettings& files) {
   for (const char* setting : {"ssl-ca", "ssl-capath", "ssl-cert", "ssl-key"}) {

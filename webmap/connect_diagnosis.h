@@ -8,17 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "webmap/connect_problem.h"
 #include "config/option_files.h"
-#include "webmap/host_word.h"
-
-// Where a connect to address goes, decided once for the connect and for
-// the words of one that failed, as every MySQL client decides it: the port
-// or socket of config.txt's host word, else the option files' (as the
-// library takes them), else MYSQL_TCP_PORT or MYSQL_UNIX_PORT, else the
-// client library's default; and where the port or socket came from.
-ConnectTarget connectTarget(const ServerAddress& address,
-                            const ClientOptionSettings& files);
+#include "webmap/connect_problem.h"
 
 // The first TLS file setting (ssl-ca, ssl-capath, ssl-cert, ssl-key) that
 // names a file the library cannot use, or nothing.

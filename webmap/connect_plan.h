@@ -40,6 +40,14 @@ struct ConnectPlan {
   bool certificateChecked = false;
 };
 
+// Where a connect to address goes, decided once for the connect and for
+// the words of one that failed, as every MySQL client decides it: the port
+// or socket of config.txt's host word, else the option files' (as the
+// library takes them), else MYSQL_TCP_PORT or MYSQL_UNIX_PORT, else the
+// client library's default; and where the port or socket came from.
+ConnectTarget connectTarget(const ServerAddress& address,
+                            const ClientOptionSettings& files);
+
 // The plan, or, before any connect, why there can be none: a refused option
 // file (the library must never read one that its reader would loop on) or
 // a host word that cannot be read.

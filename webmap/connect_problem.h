@@ -93,6 +93,7 @@ struct TlsFileFault {
 struct ConnectProblem {
   ConnectFailure failure = ConnectFailure::kNone;
   std::string host;  // the host word of config.txt
+  unsigned hostWordPort = 0;  // the port it names (0: none)
   unsigned errorNumber = 0;
   std::string error;  // the client library's or the server's text
   // kServerAway and kFinal when nothing answered at the address, or when

@@ -154,13 +154,12 @@ void openConnection(mysqlpp::Connection& conn,
   const unsigned port = tcp ? target.port : 0;
   // The option files, read by the library at the connect. What they set
   // overrides the options set here, but not the connect's own arguments.
-  if (libraryMustReadOptionFiles(files, tcp, !tcp, tcp)) {
+  if (libraryMustReadOptionFiles(files)) {
     conn.set_option(new mysqlpp::ReadDefaultGroupOption(kOptionGroup));
   }
-  // A host left out would be taken from the files: a socket path goes with
-  // "localhost".
-  const std::string host =
-      plan.address.host.empty() ? "localhost" : plan.address.host;
+  // A host left out would be taken from the files (the plan names
+  // "localhost" then, also for a socket path).
+  const std::string& host = target.host;
   // A connection that selects no database must not select the files'
   // default database either; every account may select information_schema.
   const char* database = nullptr;
@@ -251,6 +250,7 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
   const ClientOptionSettings& files = clientOptionSettings();
   StatementResult result;
   result.problem.host = values.host;
+  result.problem.hostWordPort = plan.address.port;
   result.errorNumber = static_cast<unsigned>(e.errnum());
   result.error = e.what();
   if (isFailedSelection(result.errorNumber)) {
