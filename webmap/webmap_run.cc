@@ -127,8 +127,9 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
 size_t WebmapRun::batchBytes() {
   if (!connection_) return kBatchBytesUnasked;
   const std::optional<size_t> packet = connection_->serverPacketBytes();
-  return packet ? std::max<size_t>(*packet / 100 * kBatchShareOfPacket, 1)
-                : kBatchBytesUnasked;
+  if (!packet) return kBatchBytesUnasked;
+  return std::clamp<size_t>(*packet / 100 * kBatchShareOfPacket, 1,
+                            kBatchBytesMost);
 }
 
 WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(

@@ -88,10 +88,13 @@ struct FailedStatement {
 };
 
 // The share of the server's max_allowed_packet that a batch of statements
-// may fill on one connection (the rest is a margin), and the bytes a batch
-// holds when the server cannot be asked.
+// may fill on one connection (the rest is a margin); the most a batch holds
+// however large the packet (MariaDB 10.11 runs a 127 x 127 upload in
+// batches of up to about 700 KB in 0.5 s, in batches of 1 MB and more in
+// 1 s); and the bytes a batch holds when the server cannot be asked.
 constexpr size_t kBatchShareOfPacket = 90;  // percent
-constexpr size_t kBatchBytesUnasked = 1 << 20;
+constexpr size_t kBatchBytesMost = 512 * 1024;
+constexpr size_t kBatchBytesUnasked = 64 * 1024;
 
 // How many times in all a transaction is sent whose connection was lost.
 constexpr int kUploadTries = 3;
@@ -124,7 +127,8 @@ class WebmapRun {
   WebmapOutcome<StatementResult> send(Selects selects, Returns returns,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
-  // server's max_allowed_packet (asked at the first batch).
+  // server's max_allowed_packet (asked at the first batch), at most
+  // kBatchBytesMost.
   size_t batchBytes();
   // With single-connection: statements that yield no rows, on the webmap
   // database, in batches of up to batchBytes(); one result for each, in
