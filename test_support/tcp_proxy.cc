@@ -135,9 +135,9 @@ void TcpProxy::relay(int client) {
       connect(server, reinterpret_cast<const sockaddr*>(&address),
               sizeof address) == 0) {
     bool cut = false;
+    const size_t after = cutAfterBytes_;
     pump(client, server, stopping_, refuseMultiStatements_,
-         [this, &cut](size_t fromClient) {
-           const size_t after = cutAfterBytes_;
+         [this, &cut, after](size_t fromClient) {
            if (cut || after == 0 || fromClient <= after) return false;
            // Takes one of the cuts left, unless every connection is cut.
            int left = cutsLeft_;

@@ -38,9 +38,10 @@ class TcpProxy {
   // statements at once: the server then finds a syntax error where a
   // second statement begins.
   void refuseMultiStatements() { refuseMultiStatements_ = true; }
-  // From now on, a connection is cut (both its ends closed, as a network
-  // that fails does) once its client has sent more than bytes on it; so
-  // many connections are cut (-1: every one).
+  // A connection opened from now on is cut (both its ends closed, as a
+  // network that fails does) once its client has sent more than bytes on
+  // it; so many connections are cut (-1: every one). One open before is
+  // left alone (a run that ended may still be closing its own).
   void cutAfter(size_t bytes, int connections);
   // How many connections were cut so.
   int cuts() const { return cuts_; }
