@@ -797,18 +797,33 @@
   window.addEventListener("hashchange", function () {
     if (location.hash !== fragmentText()) openFragment(location.hash);
   });
-  window.addEventListener("resize", function () {
+  // The map's box changes size with the window, and also when what stands
+  // beside or below it grows (on a phone the panel below the map grows when
+  // a hex is chosen or the standings open): the canvas is drawn anew at the
+  // box's size, the view's width and middle kept, so that it is never
+  // stretched.
+  var boxSize = "";
+  function sizeOf(r) { return r.width + "x" + r.height; }
+  function boxChanged() {
+    var r = box(), size = sizeOf(r);
+    if (size === boxSize) return;
+    boxSize = size;
     if (fitted) { fit(); return; }
-    var r = box(), cy = vb.y + vb.h / 2, h = vb.w * r.height / Math.max(r.width, 1);
+    var cy = vb.y + vb.h / 2, h = vb.w * r.height / Math.max(r.width, 1);
     vb = { x: vb.x, y: cy - h / 2, w: vb.w, h: h };
     show();
-  });
+  }
+  if (window.ResizeObserver) new ResizeObserver(boxChanged).observe(view);
+  window.addEventListener("resize", boxChanged);
   // Where the page's style sheet stacks the legend below the map (a narrow
   // screen), the legend folds away.
   if (getComputedStyle(document.querySelector("main")).flexDirection === "column") {
     document.getElementById("legend").open = false;
     document.getElementById("standings").open = false;
   }
+  // The box as the first drawing finds it: the observer's first call then
+  // draws nothing again.
+  boxSize = sizeOf(box());
   fit();
   if (location.hash) openFragment(location.hash);
 })();

@@ -40,6 +40,14 @@ function pixel(png) {
   return [row[1], row[2], row[3]];
 }
 
+// The canvas's size in pixels and its box's in CSS pixels.
+async function canvasAndBox(tab) {
+  return tab.evaluate(() => {
+    const canvas = document.getElementById("hexes"), r = document.getElementById("view").getBoundingClientRect();
+    return { canvasWidth: canvas.width, canvasHeight: canvas.height, boxWidth: r.width, boxHeight: r.height };
+  });
+}
+
 // Where a point of the drawing is on the screen, in CSS pixels.
 async function onScreen(tab, mx, my) {
   return tab.evaluate((x, y) => {
@@ -160,6 +168,26 @@ async function numbersAgainstTheEdges(tab, label) {
     await numbersAgainstTheEdges(tab, "phone 390 x 844");
     const legendOpen = await tab.evaluate(() => document.getElementById("legend").open);
     check(!legendOpen, "phone: the legend is folded away");
+
+    // The standings opened below the map make the map's box lower: the
+    // canvas is drawn anew at the box's size, not stretched (at the phone's
+    // pixel ratio of 3), and the whole map stays in view.
+    await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await tab.goto("file://" + page);
+    const closed = await canvasAndBox(tab);
+    await tab.tap("#standings summary");
+    await new Promise((r) => setTimeout(r, 200));
+    const opened = await canvasAndBox(tab);
+    check(opened.boxHeight < closed.boxHeight,
+      "phone: the standings opened below the map make its box lower",
+      closed.boxHeight + " then " + opened.boxHeight);
+    check(opened.canvasWidth === Math.round(opened.boxWidth * 3) &&
+          opened.canvasHeight === Math.round(opened.boxHeight * 3),
+      "phone: the canvas keeps the box's size and pixel ratio",
+      JSON.stringify(opened));
+    await everyHexInView(tab, "phone with the standings open");
+    await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await tab.goto("file://" + page);
 
     // A window that changes size before anything is zoomed fits the map
     // anew (a phone turned, a browser that sizes its window after loading).
