@@ -48,7 +48,9 @@ std::string connectPlanLine(const ConnectPlan& plan, bool encrypted) {
 }
 
 void WebmapRun::announcePlan() {
-  if (announced_) return;
+  // Never inside the upload's transaction: a question whose connection is
+  // lost there would leave the statements after it outside.
+  if (announced_ || inTransaction_) return;
   // Whether the connection is encrypted: the server's Ssl_cipher, empty on
   // a connection in plain text. On the run's one connection, or on a
   // connection of its own.
@@ -58,10 +60,11 @@ void WebmapRun::announcePlan() {
                                      statement)
                   : runStatement(values_, *plan_, Selects::kNoDatabase,
                                  Returns::kRows, statement);
-  // A connect that fails is the next statement's to stop the run with.
-  if (cipher.outcome == StatementOutcome::kServerUnreachable) return;
+  // A connect that fails is the next statement's to stop the run with; a
+  // question that got no answer is asked again before the next statement.
+  if (!cipher.succeeded()) return;
   announced_ = true;
-  const bool encrypted = cipher.succeeded() && !cipher.rows.empty() &&
+  const bool encrypted = !cipher.rows.empty() &&
                          cipher.rows.front().size() > 1 &&
                          !cipher.rows.front()[1].empty();
   out() << connectPlanLine(*plan_, encrypted);
@@ -126,10 +129,17 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
 
 size_t WebmapRun::batchBytes() {
   if (!connection_) return kBatchBytesUnasked;
-  const std::optional<size_t> packet = connection_->serverPacketBytes();
-  if (!packet) return kBatchBytesUnasked;
-  return std::clamp<size_t>(*packet / 100 * kBatchShareOfPacket, 1,
-                            kBatchBytesMost);
+  // Asked once, before the transaction begins (beginTransaction): a
+  // question whose connection is lost inside the transaction would leave the
+  // statements after it on a new connection, outside the transaction.
+  if (!batchBytes_) {
+    const std::optional<size_t> packet = connection_->serverPacketBytes();
+    batchBytes_ = packet ? std::clamp<size_t>(
+                               *packet / 100 * kBatchShareOfPacket, 1,
+                               kBatchBytesMost)
+                         : kBatchBytesUnasked;
+  }
+  return *batchBytes_;
 }
 
 WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
@@ -205,6 +215,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
 
 WebmapOutcome<Done> WebmapRun::beginTransaction() {
   if (!connection_) return Done{};
+  batchBytes();
   const WebmapOutcome<StatementResult> begun =
       send(Selects::kWebmapDatabase, Returns::kNoRows, "START TRANSACTION");
   if (!begun.ok()) return begun.passOn<Done>();

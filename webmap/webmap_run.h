@@ -127,8 +127,8 @@ class WebmapRun {
   WebmapOutcome<StatementResult> send(Selects selects, Returns returns,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
-  // server's max_allowed_packet (asked at the first batch), at most
-  // kBatchBytesMost.
+  // server's max_allowed_packet (asked once, before the upload's
+  // transaction), at most kBatchBytesMost.
   size_t batchBytes();
   // With single-connection: statements that yield no rows, on the webmap
   // database, in batches of up to batchBytes(); one result for each, in
@@ -189,6 +189,7 @@ class WebmapRun {
   std::ostream* out_;
   std::unique_ptr<RunConnection> connection_;
   bool batchesRefused_ = false;
+  std::optional<size_t> batchBytes_;
   bool inTransaction_ = false;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
