@@ -361,7 +361,14 @@
 
   // The legend's choice: the class whose hexes stand out, the others fade
   // with their numbers and markers.
-  var highlighted = null;
+  var highlighted = null, classButtons = document.querySelectorAll("[data-c]");
+  // Highlights class c's hexes (null: none), as its buttons show.
+  function highlight(c) {
+    highlighted = c;
+    Array.prototype.forEach.call(classButtons, function (o) {
+      o.setAttribute("aria-pressed", o.getAttribute("data-c") === highlighted ? "true" : "false");
+    });
+  }
   var vb = { x: 0, y: 0, w: WIDTH || 1, h: HEIGHT || 1 };
   // Whether the view is still the fitted whole map (nothing zoomed or
   // panned since): a new window size then fits the map anew.
@@ -540,12 +547,14 @@
     keepInAddress();
   }
 
-  // The chosen hex and the view, kept in the address's fragment so that a
-  // link opens the same place: "#x=41&y=87&zoom=2.5&view=40.25,86.5" is
-  // the hex chosen, the zoom against the whole map (1 shows all of it) and
-  // the view's centre in columns and rows; "#x=41&y=87" alone shows that
-  // hex as Go to does. The fragment is replaced, not added to the
-  // history, a moment after the view last moved.
+  // The chosen hex, the view and the highlighted empire, kept in the
+  // address's fragment so that a link opens the same place:
+  // "#x=41&y=87&zoom=2.5&view=40.25,86.5&c=3" is the hex chosen, the zoom
+  // against the whole map (1 shows all of it), the view's centre in
+  // columns and rows, and the empire (its control value) highlighted;
+  // "#x=41&y=87" alone shows that hex as Go to does, "#c=3" alone the whole
+  // map with empire 3 highlighted. The fragment is replaced, not added to
+  // the history, a moment after the view last moved.
   var chosen = null, addressTimer = 0;
   function rounded(v) { return String(Math.round(v * 100) / 100); }
   function fragmentText() {
@@ -554,6 +563,9 @@
       var g = gridAt(vb.x + vb.w / 2, vb.y + vb.h / 2);
       parts.push("zoom=" + rounded(wholeMapView().w / vb.w), "view=" + rounded(g[0]) + "," + rounded(g[1]));
     }
+    // An empire's class is "p" and its control value; the class of the
+    // other values names no one value, and stays out of links.
+    if (highlighted !== null && /^p\d+$/.test(highlighted)) parts.push("c=" + highlighted.slice(1));
     return parts.length ? "#" + parts.join("&") : "";
   }
   function keepInAddress() {
@@ -568,22 +580,26 @@
   function openFragment(hash) {
     var text = hash.replace(/^#/, ""), got = {}, readable = true;
     if (!text) {
+      highlight(null);
       unchoose(FIRST_NOTE);
       fit();
       return;
     }
     text.split("&").forEach(function (pair) {
       var eq = pair.indexOf("="), key = pair.slice(0, eq), v = pair.slice(eq + 1);
-      if (eq < 1 || got[key] !== undefined || ["x", "y", "zoom", "view"].indexOf(key) < 0) readable = false;
+      if (eq < 1 || got[key] !== undefined || ["x", "y", "zoom", "view", "c"].indexOf(key) < 0) readable = false;
       else got[key] = v;
     });
     var whole = /^-?\d{1,6}$/, number = /^-?\d{1,6}(\.\d+)?$/, view = (got.view || "").split(",");
     if ((got.x === undefined) !== (got.y === undefined) ||
         (got.x !== undefined && !(whole.test(got.x) && whole.test(got.y))) ||
         (got.zoom !== undefined && !(number.test(got.zoom) && parseFloat(got.zoom) > 0)) ||
-        (got.view !== undefined && !(view.length === 2 && number.test(view[0]) && number.test(view[1])))) {
+        (got.view !== undefined && !(view.length === 2 && number.test(view[0]) && number.test(view[1]))) ||
+        (got.c !== undefined && !/^\d{1,6}$/.test(got.c))) {
       readable = false;
     }
+    // An empire the map does not show is highlighted by nothing.
+    highlight(readable && got.c !== undefined && document.querySelector("[data-c=p" + got.c + "]") ? "p" + got.c : null);
     var x = parseInt(got.x, 10), y = parseInt(got.y, 10);
     if (!readable || (got.x !== undefined && placeOf(x, y) < 0)) {
       fit();
@@ -778,16 +794,13 @@
   });
   // An entry of the legend, or a row of the standings, highlights its
   // class's hexes; chosen again, it shows them all.
-  var classButtons = document.querySelectorAll("[data-c]");
   Array.prototype.forEach.call(classButtons, function (b) {
     b.addEventListener("click", function (e) {
       e.stopPropagation();
       var c = b.getAttribute("data-c");
-      highlighted = highlighted === c ? null : c;
-      Array.prototype.forEach.call(classButtons, function (o) {
-        o.setAttribute("aria-pressed", o.getAttribute("data-c") === highlighted ? "true" : "false");
-      });
+      highlight(highlighted === c ? null : c);
       draw(box());
+      keepInAddress();
     });
   });
   // A tap anywhere on a row of the standings is one on its button.

@@ -408,6 +408,14 @@ async function numbersAgainstTheEdges(tab, label) {
     check(afterMoves.startsWith("#x=5&y=3&zoom=") && afterMoves !== afterGoTo && historyAfter === historyBefore,
           "the fragment follows the view without a history entry per step",
           afterGoTo + " -> " + afterMoves + ", history " + historyBefore + " -> " + historyAfter);
+    // The highlighted empire goes into the address as c and its control
+    // value, beside the hex and the view, and out again when it is let go.
+    await tab.click("#legend [data-c=p3]");
+    const highlightedHash = await fragment();
+    await tab.click("#legend [data-c=p3]");
+    const letGoHash = await fragment();
+    check(/^#x=5&y=3&zoom=[0-9.]+&view=[0-9.]+,[0-9.]+&c=3$/.test(highlightedHash) && !letGoHash.includes("c="),
+          "the highlighted empire goes into the address, and out again", highlightedHash + " then " + letGoHash);
     // That link, opened in a fresh page, shows the same hex chosen and the
     // same view.
     const link = await tab.evaluate(() => location.href);
@@ -454,6 +462,7 @@ async function numbersAgainstTheEdges(tab, label) {
       ["#x=3", "The link's place (#x=3) could not be read: the whole map is shown."],
       ["#zoom=-2&view=1,1", "The link's place (#zoom=-2&view=1,1) could not be read: the whole map is shown."],
       ["#see-you-on-friday", "The link's place (#see-you-on-friday) could not be read: the whole map is shown."],
+      ["#c=three", "The link's place (#c=three) could not be read: the whole map is shown."],
     ];
     for (const [hash, words] of bad) {
       await fresh.goto("about:blank");
@@ -464,6 +473,27 @@ async function numbersAgainstTheEdges(tab, label) {
       check(said === words && Math.abs(width - wholeWidth) < 0.01 && outline === "hidden",
             "the link " + hash + " opens the whole map with a note", said + ", view width " + width + " of " + wholeWidth);
     }
+    // "#c=6" alone opens the whole map with empire 6 highlighted; with a
+    // hex, that hex chosen too; an empire the map does not show, nothing
+    // highlighted.
+    const pressedIn = (t) => t.evaluate(() => [...document.querySelectorAll("[aria-pressed=true]")]
+      .map((b) => b.getAttribute("data-c")));
+    await fresh.goto("about:blank");
+    await fresh.goto("file://" + page + "#c=6");
+    const sixPressed = await pressedIn(fresh);
+    const sixWidth = await viewWidth(fresh);
+    await new Promise((r) => setTimeout(r, 400));
+    check(JSON.stringify(sixPressed) === JSON.stringify(["p6", "p6"]) && Math.abs(sixWidth - wholeWidth) < 0.01 &&
+          await fresh.evaluate(() => location.hash) === "#c=6",
+          "a link with c=6 alone opens the whole map with empire 6 highlighted", sixPressed + ", width " + sixWidth);
+    await fresh.goto("about:blank");
+    await fresh.goto("file://" + page + "#x=2&y=0&c=6");
+    const sixHexRow = await rowShown(fresh);
+    check(sixHexRow.ID === "2" && JSON.stringify(await pressedIn(fresh)) === JSON.stringify(["p6", "p6"]),
+          "a link with a hex and c=6 opens the hex chosen and empire 6 highlighted", JSON.stringify(sixHexRow));
+    await fresh.goto("about:blank");
+    await fresh.goto("file://" + page + "#c=5");
+    check(JSON.stringify(await pressedIn(fresh)) === "[]", "a link with an empire the map does not show highlights nothing");
     await fresh.close();
 
     // Two fingers zoom on a phone.
