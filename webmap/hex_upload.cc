@@ -1,6 +1,5 @@
 #include "webmap/hex_upload.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "webmap/webmap_tables.h"

@@ -336,12 +336,10 @@ struct RunConnection::State {
   ConnectPlan plan;
   std::unique_ptr<mysqlpp::Connection> conn;
   bool webmapSelected = false;
-  std::optional<size_t> packetBytes;
 };
 
 RunConnection::RunConnection(WebmapConnectionValues values, ConnectPlan plan)
-    : state_(new State{std::move(values), std::move(plan), nullptr, false,
-                       std::nullopt}) {}
+    : state_(new State{std::move(values), std::move(plan), nullptr, false}) {}
 
 RunConnection::~RunConnection() { close(); }
 
@@ -405,8 +403,10 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
   return result;
 }
 
-std::string RunConnection::batchText(
-    const std::vector<std::string>& statements) {
+namespace {
+
+// The text of a batch: its statements, a line each.
+std::string batchText(const std::vector<std::string>& statements) {
   // One statement a line, each closed with its semicolon (the upload's
   // are), so that none runs into the next.
   std::string text;
@@ -417,15 +417,17 @@ std::string RunConnection::batchText(
   return text;
 }
 
+}  // namespace
+
 std::optional<size_t> RunConnection::serverPacketBytes() {
-  if (state_->packetBytes) return state_->packetBytes;
   const StatementResult asked =
       run(Selects::kNoDatabase, Returns::kRows, "SELECT @@max_allowed_packet");
-  if (asked.succeeded() && !asked.rows.empty() && !asked.rows[0].empty()) {
-    const long long bytes = std::atoll(asked.rows[0][0].c_str());
-    if (bytes > 0) state_->packetBytes = static_cast<size_t>(bytes);
+  if (!asked.succeeded() || asked.rows.empty() || asked.rows[0].empty()) {
+    return std::nullopt;
   }
-  return state_->packetBytes;
+  const long long bytes = std::atoll(asked.rows[0][0].c_str());
+  if (bytes <= 0) return std::nullopt;
+  return static_cast<size_t>(bytes);
 }
 
 BatchResult RunConnection::runBatch(const std::vector<std::string>& statements) {

@@ -116,11 +116,9 @@ class RunConnection {
   // Statements that yield no rows, on the webmap database, in one round
   // trip.
   BatchResult runBatch(const std::vector<std::string>& statements);
-  // The text of a batch (its statements, a line each, each closed with its
-  // semicolon).
-  static std::string batchText(const std::vector<std::string>& statements);
   // The longest text the server takes in one statement (its
-  // max_allowed_packet), asked once a run; nothing when it cannot be asked.
+  // max_allowed_packet), asked on this connection; nothing when it cannot be
+  // asked.
   std::optional<size_t> serverPacketBytes();
   void close();
 
