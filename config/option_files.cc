@@ -326,6 +326,8 @@ class OptionFileReader {
       cipherNamed_ = !value.empty();
     } else if (name == "database") {
       settings_.namesDatabase = !value.empty();
+    } else if (name == "password") {
+      settings_.password = here;
     } else if (ownGroup && name == "single-connection") {
       settings_.singleConnection = isTrue(value, hasValue);
     } else if (ownGroup && name == "skip-single-connection") {

@@ -104,6 +104,10 @@ struct ClientOptionSettings {
   // on another machine gets one connection, this machine's one a
   // connection per statement.
   std::optional<bool> singleConnection;
+  // Where the last "password" setting stands: the library takes it when a
+  // connect gives no password of its own, which is what config.txt's "&"
+  // asks for once the files hold one.
+  std::optional<OptionSource> password;
   // The names of all settings in the groups read ("ssl-ca", "socket"...),
   // written with '-' and without a "loose-" in front.
   std::set<std::string> names;

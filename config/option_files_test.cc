@@ -392,6 +392,36 @@ TEST(OptionFilesTest, KeepsWhereEachAddressAndTlsSettingStands) {
   ASSERT_NE(nullptr, read.value("socket"));
   EXPECT_EQ("/tmp/my sock", read.value("socket")->value);
   EXPECT_EQ(8, read.value("socket")->source.line);
+  EXPECT_FALSE(read.password.has_value());
+}
+
+// Where the password that "&" in config.txt lets the library take stands:
+// the last one in the groups read, also an empty one; never another
+// program's.
+TEST(OptionFilesTest, KeepsWhereThePasswordStands) {
+  const struct {
+    const char* file;
+    int line;  // 0: no password
+  } kCases[] = {
+      {"", 0},
+      {"[mysql]\npassword=a\n[mysqldump]\npassword=b\n", 0},
+      {"[client]\nuser=u\npassword = a\n", 3},
+      {"[client]\npassword=a\n[zelkor-generator]\n\npassword=b\n", 5},
+      {"[zelkor-generator]\npassword=b\n[client]\nloose_password=a\n", 4},
+      {"[client-server]\npassword=\n", 2},
+  };
+  for (const auto& c : kCases) {
+    ScopedTempDir dir;
+    const std::string file = dir.write("my.cnf", c.file);
+    const ClientOptionSettings read = readClientOptionSettings({file});
+    if (c.line == 0) {
+      EXPECT_FALSE(read.password.has_value()) << c.file;
+      continue;
+    }
+    ASSERT_TRUE(read.password.has_value()) << c.file;
+    EXPECT_EQ(file, read.password->file) << c.file;
+    EXPECT_EQ(c.line, read.password->line) << c.file;
+  }
 }
 
 // Puts an environment variable back as it was when the test ends.

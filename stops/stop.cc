@@ -317,13 +317,23 @@ std::string hostWordText(const std::string& word, const HostWordFault& fault) {
          "': give a number from 1 to 65535 after the colon";
 }
 
+// Where the user and password of a refused login came from: config.txt,
+// or, for the "&" password, the option file that holds one.
+std::string checkLoginWords(const ConnectProblem& problem) {
+  if (!problem.passwordFrom) {
+    return "check the user and password in config.txt";
+  }
+  return "check the user in config.txt and the password in " +
+         where(*problem.passwordFrom) +
+         ", which the & in config.txt leaves to the option files";
+}
+
 std::string refusedLoginText(const ConnectProblem& problem) {
   if (problem.errorNumber == kErrorSecureTransportRequired) {
     return "The server requires TLS: " + tlsSettingsAdvice();
   }
-  return std::string(
-             "The server refused the login: check the user and password in "
-             "config.txt. If they are right, the account may require TLS: ") +
+  return "The server refused the login: " + checkLoginWords(problem) +
+         ". If they are right, the account may require TLS: " +
          tlsSettingsAdvice();
 }
 
@@ -455,9 +465,8 @@ Stop serverUnreachableStop(const ConnectProblem& problem, RunConnections need) {
       break;
     case ConnectFailure::kFinal:
       if (problem.errorNumber == kErrorAccessDenied) {
-        text += continuationLines(
-            "The server refused the login: check the user and password in "
-            "config.txt.");
+        text += continuationLines("The server refused the login: " +
+                                  checkLoginWords(problem) + ".");
       }
       break;
     default:

@@ -65,6 +65,11 @@ TEST(StopTest, ServerUnreachableSaysWhatTheFailureMeans) {
   untrusted.trust = at("other.pem", "/etc/mysql/my.cnf", 12);
   ConnectProblem noTls = problem(ConnectFailure::kTlsStep, 2026);
   noTls.serverOffersTls = false;
+  // config.txt's password word is "&": the option file's was sent.
+  ConnectProblem filePassword = problem(ConnectFailure::kFinal, 1045);
+  filePassword.passwordFrom = OptionSource{"/home/admin/.my.cnf", 4};
+  ConnectProblem filePasswordNoTls = filePassword;
+  filePasswordNoTls.failure = ConnectFailure::kRefusedWithoutTls;
 
   const struct {
     const char* name;
@@ -161,6 +166,22 @@ TEST(StopTest, ServerUnreachableSaysWhatTheFailureMeans) {
       {"login refused over TLS", problem(ConnectFailure::kFinal, 1045), 900,
        "        The server refused the login: check the user and password in "
        "config.txt.\n"},
+      {"login refused, the option file's password", filePassword, 900,
+       "        The server refused the login: check the user in config.txt and "
+       "the\n"
+       "        password in /home/admin/.my.cnf (line 4), which the & in "
+       "config.txt\n"
+       "        leaves to the option files.\n"},
+      {"login refused without TLS, the option file's password",
+       filePasswordNoTls, 900,
+       "        The server refused the login: check the user in config.txt and "
+       "the\n"
+       "        password in /home/admin/.my.cnf (line 4), which the & in "
+       "config.txt\n"
+       "        leaves to the option files. If they are right, the account may "
+       "require\n"
+       "        TLS: add ssl and ssl-ca=FILE under [zelkor-generator] in "
+       "~/.my.cnf.\n"},
       {"port from an option file", portFromFile, 900,
        "        Tried port 34999 on 127.0.0.1, from port=34999 in "
        "/home/admin/.my.cnf\n"

@@ -58,7 +58,8 @@ ConnectTarget connectTarget(const ServerAddress& address,
 }
 
 Outcome<ConnectPlan, ConnectProblem> planConnection(
-    const std::string& hostWord, const ClientOptionSettings& files) {
+    const WebmapConnectionValues& values, const ClientOptionSettings& files) {
+  const std::string& hostWord = values.host;
   using Planned = Outcome<ConnectPlan, ConnectProblem>;
   ConnectProblem problem;
   problem.host = hostWord;
@@ -84,5 +85,7 @@ Outcome<ConnectPlan, ConnectProblem> planConnection(
     plan.tls = true;
     plan.tlsUnasked = true;
   }
+  // Only "&" leaves config.txt's password empty.
+  if (values.password.empty()) plan.passwordFromOptionFile = files.password;
   return plan;
 }

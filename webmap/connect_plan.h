@@ -1,7 +1,8 @@
-// How a run reaches its server, decided once from config.txt's host word
-// and the option files: where it connects (and where the port or socket
-// came from), whether the server is on this machine, one connection or one
-// per statement, and TLS. The connections carry the plan out; the stops and
+// How a run reaches its server, decided once from config.txt's host and
+// password words and the option files: where it connects (and where the
+// port or socket came from), whether the server is on this machine, one
+// connection or one per statement, TLS, and where the password comes
+// from. The connections carry the plan out; the stops and
 // the run's lines only explain it.
 //
 // A server on this machine is reached as the tool has always reached it: a
@@ -12,9 +13,11 @@
 #ifndef ZELKOR_WEBMAP_CONNECT_PLAN_H_
 #define ZELKOR_WEBMAP_CONNECT_PLAN_H_
 
+#include <optional>
 #include <string>
 
 #include "base/outcome.h"
+#include "config/connection_values.h"
 #include "config/option_files.h"
 #include "webmap/connect_problem.h"
 #include "webmap/host_word.h"
@@ -38,6 +41,11 @@ struct ConnectPlan {
   // The server's certificate is checked (ssl-ca, ssl-capath or
   // ssl-verify-server-cert).
   bool certificateChecked = false;
+  // config.txt's password word is "&" and an option file holds a password
+  // (here): the connect gives none, so that the library takes the files',
+  // as every MySQL client does when none is given. Otherwise the password
+  // is config.txt's, and "&" with no password in the files is none.
+  std::optional<OptionSource> passwordFromOptionFile;
 };
 
 // Where a connect to address goes, decided once for the connect and for
@@ -52,6 +60,6 @@ ConnectTarget connectTarget(const ServerAddress& address,
 // file (the library must never read one that its reader would loop on) or
 // a host word that cannot be read.
 Outcome<ConnectPlan, ConnectProblem> planConnection(
-    const std::string& hostWord, const ClientOptionSettings& files);
+    const WebmapConnectionValues& values, const ClientOptionSettings& files);
 
 #endif  // ZELKOR_WEBMAP_CONNECT_PLAN_H_

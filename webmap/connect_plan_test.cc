@@ -13,6 +13,12 @@ ClientOptionSettings settingsOf(const std::string& file) {
   return readClientOptionSettings({dir.write("my.cnf", file)});
 }
 
+// config.txt's words for a server at host, with a password.
+WebmapConnectionValues at(const std::string& host,
+                          const std::string& password = "secret") {
+  return WebmapConnectionValues{host, "webadmin", password, "webmap"};
+}
+
 // Where the server is decides how it is reached, unless the option files
 // say otherwise: this machine's as the tool always reached it, another
 // machine's over one connection, encrypted when it offers TLS.
@@ -58,7 +64,7 @@ TEST(ConnectPlanTest, ServerElsewhereGetsOneConnectionAndTls) {
   };
   for (const auto& c : kCases) {
     const std::string name = std::string(c.host) + " with '" + c.file + "'";
-    const auto planned = planConnection(c.host, settingsOf(c.file));
+    const auto planned = planConnection(at(c.host), settingsOf(c.file));
     ASSERT_TRUE(planned.ok()) << name;
     const ConnectPlan& plan = planned.value();
     EXPECT_EQ(c.thisMachine, plan.thisMachine) << name;
@@ -72,16 +78,48 @@ TEST(ConnectPlanTest, ServerElsewhereGetsOneConnectionAndTls) {
 // Before any connect: a host word that cannot be read, and an option file
 // that the library must not read, are the plan's failures.
 TEST(ConnectPlanTest, NoPlanWithoutAHostOrWithARefusedFile) {
-  const auto badHost = planConnection("db.example.org:0", settingsOf(""));
+  const auto badHost = planConnection(at("db.example.org:0"), settingsOf(""));
   ASSERT_FALSE(badHost.ok());
   EXPECT_EQ(ConnectFailure::kFinal, badHost.failure().failure);
   EXPECT_TRUE(badHost.failure().hostWord.has_value());
   EXPECT_EQ("db.example.org:0", badHost.failure().host);
 
   const auto badFile =
-      planConnection("198.18.0.1", settingsOf("[client]\n!includedir\n"));
+      planConnection(at("198.18.0.1"), settingsOf("[client]\n!includedir\n"));
   ASSERT_FALSE(badFile.ok());
   EXPECT_EQ(ConnectFailure::kOptionFile, badFile.failure().failure);
+}
+
+// The password is config.txt's, unless its word is "&" and the option
+// files hold one: then the library takes the files' (where it stands is
+// kept for the words of a refused login).
+TEST(ConnectPlanTest, AmpersandTakesThePasswordOfTheOptionFiles) {
+  const struct {
+    const char* password;  // "" is config.txt's "&"
+    const char* file;
+    int line;  // where the password taken stands; 0: config.txt's
+  } kCases[] = {
+      {"secret", "", 0},
+      {"secret", "[client]\npassword=other\n", 0},
+      {"", "", 0},
+      {"", "[mysql]\npassword=other\n", 0},
+      {"", "[client]\npassword=other\n", 2},
+      {"", "[client]\nuser=me\n[zelkor-generator]\npassword=other\n", 4},
+  };
+  for (const auto& c : kCases) {
+    const std::string name =
+        std::string("'") + c.password + "' with '" + c.file + "'";
+    const auto planned =
+        planConnection(at("198.18.0.1", c.password), settingsOf(c.file));
+    ASSERT_TRUE(planned.ok()) << name;
+    const ConnectPlan& plan = planned.value();
+    if (c.line == 0) {
+      EXPECT_FALSE(plan.passwordFromOptionFile.has_value()) << name;
+    } else {
+      ASSERT_TRUE(plan.passwordFromOptionFile.has_value()) << name;
+      EXPECT_EQ(c.line, plan.passwordFromOptionFile->line) << name;
+    }
+  }
 }
 
 }  // namespace

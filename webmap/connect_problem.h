@@ -121,6 +121,9 @@ struct ConnectProblem {
   // kTlsStep: TLS was tried unasked, because the server is on another
   // machine; no setting of the option files asked for it.
   bool tlsUnasked = false;
+  // config.txt's password word is "&" and the password sent was the option
+  // files': where it stands, for the words of a refused login.
+  std::optional<OptionSource> passwordFrom;
   // kHourlyLimit: the account's connections an hour, as the server named
   // them (0: not named).
   long hourlyLimit = 0;

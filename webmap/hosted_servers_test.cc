@@ -276,6 +276,14 @@ TEST_F(HostedServerTest, FailingSetUpsSayWhatToMend) {
            " (line 4) names a file that holds no certificate. Write the path "
            "of the right file there (for ssl-ca, the CA certificate that the "
            "server's provider gives), or remove the line."},
+      {"& in config.txt, a wrong password in an option file", {},
+       "[client]\nuser=someone\npassword=wrong\n",
+       "game.db 127.0.0.1:{port} webadmin & webmap\n",
+       "The server refused the login: check the user in config.txt and the "
+       "password in " + myCnf +
+           " (line 3), which the & in config.txt leaves to the option files. "
+           "If they are right, the account may require TLS: add ssl and "
+           "ssl-ca=FILE under [zelkor-generator] in ~/.my.cnf."},
       {"a port from an option file, nothing there", {},
        "[client]\nport=" + std::to_string(idlePort) + "\n",
        "game.db 127.0.0.1 webadmin secret webmap\n",
@@ -310,6 +318,41 @@ TEST_F(HostedServerTest, FailingSetUpsSayWhatToMend) {
     }
     server_.reset();
   }
+}
+
+// The password kept out of the save folder: with "&" as config.txt's
+// password word, the option files' password logs in, as every MySQL client
+// takes one from there when none is given; the tool's own group goes before
+// [client]. Without one in the files, "&" is no password, as before.
+TEST_F(HostedServerTest, PasswordFromTheOptionFilesWhenConfigSaysAmpersand) {
+  startServer({});
+  dir_.write("game.db", plainMap().bytes());
+  dir_.write("config.txt", "game.db 127.0.0.1:" + std::to_string(serverPort_) +
+                               " webadmin & webmap\n");
+  const ToolRun none = run();
+  EXPECT_EQ(254, none.exitCode) << none.out;  // -2
+  EXPECT_TRUE(endsWith(none.out, kLoginRefused)) << none.out;
+
+  writeOptionFile("[client]\npassword=secret\n");
+  expectFirstRunThenUpdateRun([&] { return run(); });
+  EXPECT_EQ(kPlainMapRows, query(kSelectHexes, "webmap", server_->socket()));
+
+  writeOptionFile(
+      "[client]\npassword=wrong\n[zelkor-generator]\npassword=secret\n");
+  const ToolRun ownGroup = run();
+  EXPECT_EQ(kUpdateRunLines, afterBanner(ownGroup));
+  EXPECT_EQ(0, ownGroup.exitCode);
+  const ToolRun page = runTool(dir_.path(), options(mapPagePath()));
+  EXPECT_EQ("Info:   Wrote webmap.html: 6 hexes drawn.\n", page.out);
+  EXPECT_EQ(0, page.exitCode);
+
+  // A password in config.txt goes before the files'.
+  dir_.write("config.txt", "game.db 127.0.0.1:" + std::to_string(serverPort_) +
+                               " webadmin secret webmap\n");
+  writeOptionFile("[zelkor-generator]\npassword=wrong\n");
+  const ToolRun configFirst = run();
+  EXPECT_EQ(kUpdateRunLines, afterBanner(configFirst));
+  EXPECT_EQ(0, configFirst.exitCode);
 }
 
 // The server counts a closed connection as gone a moment after the client

@@ -154,7 +154,8 @@ void openConnection(mysqlpp::Connection& conn,
   const unsigned port = tcp ? target.port : 0;
   // The option files, read by the library at the connect. What they set
   // overrides the options set here, but not the connect's own arguments.
-  if (libraryMustReadOptionFiles(files)) {
+  // They also hold the password that config.txt's "&" leaves to them.
+  if (libraryMustReadOptionFiles(files) || plan.passwordFromOptionFile) {
     conn.set_option(new mysqlpp::ReadDefaultGroupOption(kOptionGroup));
   }
   // A host left out would be taken from the files (the plan names
@@ -175,7 +176,9 @@ void openConnection(mysqlpp::Connection& conn,
   // host word its own way.
   if (!driver.connect(host.c_str(), socket.empty() ? nullptr : socket.c_str(),
                       port, database, values.user.c_str(),
-                      values.password.c_str())) {
+                      plan.passwordFromOptionFile
+                          ? nullptr
+                          : values.password.c_str())) {
     throw mysqlpp::ConnectionFailed(conn.error(), conn.errnum());
   }
   if (tcp) releasePortOnClose(tSocketSeen);
@@ -233,7 +236,7 @@ Outcome<ConnectPlan, StatementResult> planFor(
     const WebmapConnectionValues& values) {
   using Planned = Outcome<ConnectPlan, StatementResult>;
   Outcome<ConnectPlan, ConnectProblem> plan =
-      planConnection(values.host, clientOptionSettings());
+      planConnection(values, clientOptionSettings());
   if (plan.ok()) return plan.value();
   StatementResult result;
   result.outcome = StatementOutcome::kServerUnreachable;
@@ -264,6 +267,7 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
   problem.errorNumber = result.errorNumber;
   problem.error = result.error;
   problem.tlsUnasked = plan.tlsUnasked;
+  problem.passwordFrom = plan.passwordFromOptionFile;
   diagnoseConnectFailure(problem, plan.target, files);
   return result;
 }

@@ -22,7 +22,7 @@ WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
   // Without a plan (a refused option file, a host word that cannot be
   // read), the first statement stops the run with why.
   Outcome<ConnectPlan, ConnectProblem> planned =
-      planConnection(values_.host, clientOptionSettings());
+      planConnection(values_, clientOptionSettings());
   if (!planned.ok()) return;
   plan_ = planned.value();
   if (plan_->singleConnection) {
