@@ -7,7 +7,8 @@ const recommended = require("@eslint/js").configs.recommended;
 const browser = ["window", "document", "getComputedStyle", "setTimeout", "clearTimeout",
   "location", "history",
   "requestAnimationFrame", "performance", "Path2D", "DOMMatrix", "MessageChannel",
-  "Image", "ImageData", "WebAssembly", "atob", "btoa", "ResizeObserver"];
+  "Image", "ImageData", "WebAssembly", "atob", "btoa", "ResizeObserver", "localStorage",
+  "navigator"];
 const node = ["require", "process", "console", "__dirname", "Buffer", "setTimeout"];
 const readonly = (names) => Object.fromEntries(names.map((n) => [n, "readonly"]));
 

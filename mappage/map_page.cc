@@ -400,7 +400,9 @@ std::string standingsSection(const WebmapContent& webmap) {
   std::string html =
       "<details open id=\"standings\"><summary><h2 "
       "style=\"display:inline\">Standings</h2></summary>\n"
-      "<table class=\"standings\"><thead><tr><th scope=\"col\">Control</th>"
+      "<table class=\"standings\"><caption class=\"sr\">Hexes, planets, "
+      "starbases and points of each control</caption><thead><tr><th "
+      "scope=\"col\">Control</th>"
       "<th scope=\"col\">Hexes</th><th scope=\"col\">Planets</th>"
       "<th scope=\"col\" title=\"Starbases\">Bases</th><th scope=\"col\" "
       "title=\"Economic points: CurrentEconomicPoints added up\">Econ</th>"
@@ -433,7 +435,7 @@ std::string legendSection(const LegendEntries& legend) {
   std::string html =
       "<details open id=\"legend\"><summary><h2 "
       "style=\"display:inline\">Legend</h2></summary>\n"
-      "<h2>Political control</h2>\n<ul class=\"legend\">";
+      "<h3>Political control</h3>\n<ul class=\"legend\">";
   for (const std::string& c : controlClasses()) {
     if (legend.controls.count(c) == 0) continue;
     std::string name = controlName(c);
@@ -449,7 +451,7 @@ std::string legendSection(const LegendEntries& legend) {
             name + "</button></li>";
   }
   html +=
-      "</ul>\n<h2>Terrain (the number on each hex)</h2>\n<ul "
+      "</ul>\n<h3>Terrain (the number on each hex)</h3>\n<ul "
       "class=\"legend\">";
   for (const auto& [key, codes] : legend.glyphs) {
     const std::string& glyph = key.second;
@@ -463,7 +465,7 @@ std::string legendSection(const LegendEntries& legend) {
   }
   html += "</ul>\n";
   if (legend.planets || legend.starbases) {
-    html += "<h2>Markers</h2>\n<ul class=\"legend\">";
+    html += "<h3>Markers</h3>\n<ul class=\"legend\">";
     if (legend.planets) {
       html +=
           "<li><svg width=\"14\" height=\"14\" viewBox=\"-7 -7 14 14\">"
@@ -508,18 +510,24 @@ MapPage renderMapPage(const WebmapContent& webmap) {
       "<span class=\"tools\"><button type=\"button\" id=\"zin\" "
       "aria-label=\"Zoom in\">+</button><button type=\"button\" id=\"zout\" "
       "aria-label=\"Zoom out\">&minus;</button><button type=\"button\" "
-      "id=\"fit\">Whole map</button></span>\n"
+      "id=\"fit\">Whole map</button><button type=\"button\" "
+      "id=\"copy\">Copy link</button></span>\n"
       "<form id=\"goto\" class=\"tools\"><label for=\"gx\">Go to X</label>"
       "<input id=\"gx\" type=\"number\" inputmode=\"numeric\"><label "
       "for=\"gy\">Y</label><input id=\"gy\" type=\"number\" "
       "inputmode=\"numeric\"><button type=\"submit\">Go</button></form>\n"
-      "<output id=\"at\" class=\"tools\" aria-live=\"polite\"></output>\n";
+      "<span id=\"at\" class=\"tools\" aria-hidden=\"true\"></span>\n"
+      "<p id=\"said\" class=\"sr\" aria-live=\"polite\"></p>\n";
   for (const std::string& warning : page.warnings) {
     html += "<p class=\"warning\">Warning: " + escapeHtml(warning) + "</p>\n";
   }
   html +=
       "</header>\n<main>\n<div id=\"view\" tabindex=\"0\" "
-      "aria-label=\"The map: drag to pan, + and - to zoom\">\n" +
+      "role=\"application\" aria-label=\"The map\" "
+      "aria-describedby=\"keys\">\n<p id=\"keys\" class=\"sr\">Drag, or "
+      "use the arrow keys, to move the map; + and - zoom. Tap a hex, or "
+      "press Enter or Space for the hex in the middle, to see it in the Hex "
+      "panel; Escape clears the choice.</p>\n" +
       drawing +
       "<div id=\"top\" class=\"ruler\"></div><div id=\"left\" "
       "class=\"ruler\"></div>\n</div>\n<aside>\n<section "

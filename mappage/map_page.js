@@ -23,6 +23,10 @@
   var RULER_LINE = parseFloat(getComputedStyle(side).lineHeight);
   var at = document.getElementById("at"), row = document.getElementById("row");
   var note = document.getElementById("note"), sel = document.getElementById("sel");
+  // What a screen reader is told, once, when a hex is chosen or a link
+  // copied: the pointer's coordinates in #at are shown, never announced.
+  var said = document.getElementById("said");
+  function say(words) { said.textContent = words; }
   // What the Hex panel says while no hex is chosen, as the page opens.
   var FIRST_NOTE = note.textContent;
   var ACROSS = M.x[1] - M.x[0] + 1;
@@ -362,6 +366,23 @@
   // The legend's choice: the class whose hexes stand out, the others fade
   // with their numbers and markers.
   var highlighted = null, classButtons = document.querySelectorAll("[data-c]");
+  // The empire a player chose last on this device, kept per page address,
+  // so that the page opens with it highlighted after every turn. A page
+  // opened from a file, or a browser that keeps nothing, simply forgets.
+  var KEPT = "zelkor-webmap-empire:" + location.pathname;
+  function keptEmpire() {
+    try { return localStorage.getItem(KEPT); } catch (e) { return null; }
+  }
+  // The kept empire, when this map shows it.
+  function keptOnThisMap() {
+    var c = keptEmpire();
+    return c !== null && /^[a-z][a-z0-9-]*$/.test(c) && document.querySelector("[data-c=" + c + "]") ? c : null;
+  }
+  function keepEmpire(c) {
+    try {
+      if (c === null) localStorage.removeItem(KEPT); else localStorage.setItem(KEPT, c);
+    } catch (e) { /* nothing is kept */ }
+  }
   // Highlights class c's hexes (null: none), as its buttons show.
   function highlight(c) {
     highlighted = c;
@@ -412,6 +433,55 @@
     var faded = M.k.map(function (c) { return highlighted !== null && c[0] !== highlighted ? 1 : 0; });
     if (!painter || (c1 - c0 + 1) * (r1 - r0 + 1) <= FEW) drawPaths(k, numbers, c0, c1, r0, r1, faded);
     else paintStamps(k, numbers, c0, c1, r0, r1, faded);
+    if (highlighted !== null) outline(k, ratio, c0, c1, r0, r1);
+  }
+  // The highlighted class's borders: each side of its hexes that no hex of
+  // the class shares, black on a white halo, so that the highlight shows
+  // whatever the class's colour (a pale one hardly differs from the faded
+  // others). A flat-topped hex's sides from its right corner on, each with
+  // the neighbour beyond it: odd columns sit half a row lower.
+  var SIDES = [[1, 0], [0.5, 0.5], [-0.5, 0.5], [-1, 0], [-0.5, -0.5], [0.5, -0.5]];
+  function neighbour(x, y, side) {
+    var odd = x & 1;
+    switch (side) {
+      case 0: return [x + 1, y + odd];
+      case 1: return [x, y + 1];
+      case 2: return [x - 1, y + odd];
+      case 3: return [x - 1, y - 1 + odd];
+      case 4: return [x, y - 1];
+      default: return [x + 1, y - 1 + odd];
+    }
+  }
+  function outline(k, ratio, c0, c1, r0, r1) {
+    var index = -1;
+    for (var i = 0; i < M.k.length; i++) if (M.k[i][0] === highlighted) index = i;
+    if (index < 0) return;
+    var path = [];
+    for (var x = c0; x <= c1; x++) {
+      for (var y = r0; y <= r1; y++) {
+        var p = placeOf(x, y);
+        if (p < 0 || kinds[p] >> 2 !== index) continue;
+        var at = centre(x, y);
+        for (var side = 0; side < 6; side++) {
+          var n = neighbour(x, y, side), q = placeOf(n[0], n[1]);
+          if (q >= 0 && kinds[q] >> 2 === index) continue;
+          var a = SIDES[side], b = SIDES[(side + 1) % 6];
+          path.push("M" + (at[0] + a[0] * S) + " " + (at[1] + a[1] * R3) +
+                    "L" + (at[0] + b[0] * S) + " " + (at[1] + b[1] * R3));
+        }
+      }
+    }
+    var borders = new Path2D(path.join(""));
+    ctx.setTransform(k, 0, 0, k, -vb.x * k, -vb.y * k);
+    ctx.globalAlpha = 1;
+    ctx.lineJoin = "round";
+    ctx.strokeStyle = "#fff";
+    ctx.lineWidth = 4.5 * ratio / k;
+    ctx.stroke(borders);
+    ctx.strokeStyle = "#000";
+    ctx.lineWidth = 2 * ratio / k;
+    ctx.stroke(borders);
+    cleared = false;
   }
   // The hatch as the canvas fills it: the stamps' stripes, in the image's
   // pixels, whatever the drawing's scale k.
@@ -580,7 +650,7 @@
   function openFragment(hash) {
     var text = hash.replace(/^#/, ""), got = {}, readable = true;
     if (!text) {
-      highlight(null);
+      highlight(keptOnThisMap());
       unchoose(FIRST_NOTE);
       fit();
       return;
@@ -598,8 +668,10 @@
         (got.c !== undefined && !/^\d{1,6}$/.test(got.c))) {
       readable = false;
     }
-    // An empire the map does not show is highlighted by nothing.
-    highlight(readable && got.c !== undefined && document.querySelector("[data-c=p" + got.c + "]") ? "p" + got.c : null);
+    // An empire the map does not show is highlighted by nothing; a link
+    // that names none shows the one kept on this device.
+    if (got.c === undefined) highlight(keptOnThisMap());
+    else highlight(readable && document.querySelector("[data-c=p" + got.c + "]") ? "p" + got.c : null);
     var x = parseInt(got.x, 10), y = parseInt(got.y, 10);
     if (!readable || (got.x !== undefined && placeOf(x, y) < 0)) {
       fit();
@@ -669,6 +741,7 @@
     row.textContent = "";
     if (i < 0) {
       unchoose("No hex at X " + x + ", Y " + y + ".");
+      say(note.textContent);
       return false;
     }
     chosen = [x, y];
@@ -681,6 +754,7 @@
       var v = value(f[k] || "");
       put(row, M.n[k], v === "" ? "NULL" : v);
     }
+    say("Chosen: the hex at X " + x + ", Y " + y + ".");
     return true;
   }
   function goTo(x, y) {
@@ -779,12 +853,40 @@
     else if (k === "ArrowRight") pan(-r.width / 8, 0);
     else if (k === "ArrowUp") pan(0, r.height / 8);
     else if (k === "ArrowDown") pan(0, -r.height / 8);
+    else if (k === "Enter" || k === " ") chooseMiddle();
+    else if (k === "Escape" && chosen) { unchoose(FIRST_NOTE); say("No hex chosen."); }
     else return;
     e.preventDefault();
   });
+  // The keyboard's way to choose: the hex in the middle of the view (the
+  // arrows move the map under it).
+  function chooseMiddle() {
+    var h = hexAt(vb.x + vb.w / 2, vb.y + vb.h / 2);
+    if (h) select(h[0], h[1]);
+    else say("No hex in the middle of the view: move the map with the arrow keys.");
+  }
   document.getElementById("zin").addEventListener("click", function () { zoomMiddle(0.8); });
   document.getElementById("zout").addEventListener("click", function () { zoomMiddle(1.25); });
   document.getElementById("fit").addEventListener("click", fit);
+  // The link to what the page shows now: the hex, the view and the empire.
+  // The clipboard of a page on http:// (no secure context) is reached the
+  // older way, through a selected text.
+  var copy = document.getElementById("copy");
+  copy.addEventListener("click", function () {
+    var link = location.href.replace(/#.*$/, "") + fragmentText();
+    function copied() { say("Link copied."); copy.textContent = "Copied"; setTimeout(function () { copy.textContent = "Copy link"; }, 2000); }
+    function byHand() {
+      var t = document.createElement("textarea");
+      t.value = link; t.setAttribute("readonly", ""); t.style.position = "fixed"; t.style.opacity = "0";
+      document.body.appendChild(t); t.select();
+      var done = false;
+      try { done = document.execCommand("copy"); } catch (e) { done = false; }
+      document.body.removeChild(t);
+      if (done) copied(); else { say("The link could not be copied: " + link); note.textContent = "Copy this link: " + link; }
+    }
+    if (navigator.clipboard && window.isSecureContext) navigator.clipboard.writeText(link).then(copied, byHand);
+    else byHand();
+  });
   document.getElementById("goto").addEventListener("submit", function (e) {
     e.preventDefault();
     var x = parseInt(document.getElementById("gx").value, 10);
@@ -799,6 +901,7 @@
       e.stopPropagation();
       var c = b.getAttribute("data-c");
       highlight(highlighted === c ? null : c);
+      keepEmpire(highlighted);
       draw(box());
       keepInAddress();
     });
@@ -837,6 +940,7 @@
   // The box as the first drawing finds it: the observer's first call then
   // draws nothing again.
   boxSize = sizeOf(box());
+  highlight(keptOnThisMap());
   fit();
   if (location.hash) openFragment(location.hash);
 })();

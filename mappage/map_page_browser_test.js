@@ -26,6 +26,34 @@ function check(ok, what, detail) {
   if (!ok) failures++;
 }
 
+// What axe-core (WCAG 2.2 A and AA rules, and its best practices) finds on
+// the page as it stands: "" when nothing, else each rule with the elements
+// it failed on.
+const AXE = require("path").join(require.resolve("axe-core"));
+async function accessibilityCheck(tab, label) {
+  if (!(await tab.evaluate(() => typeof window.axe !== "undefined"))) await tab.addScriptTag({ path: AXE });
+  const found = await tab.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"] },
+    });
+    return result.violations.map((v) => v.id + " (" + v.nodes.map((n) => n.target.join(" ")).slice(0, 4).join(", ") +
+      (v.nodes.length > 4 ? ", ..." : "") + ")");
+  });
+  check(found.length === 0, label + ": axe-core finds no violation of WCAG 2.2 AA or its best practices",
+        found.join("; "));
+}
+
+// The controls smaller than size x size CSS pixels that a finger or a
+// pointer must hit, as "text (width x height)".
+async function smallTargets(tab, size) {
+  return tab.evaluate((size) => [...document.querySelectorAll("button, input, summary, [tabindex]")]
+    .filter((e) => e.offsetParent !== null && !e.closest(".sr"))
+    .map((e) => [e, e.getBoundingClientRect()])
+    .filter(([, r]) => r.width > 0 && (r.width < size - 0.01 || r.height < size - 0.01))
+    .map(([e, r]) => (e.id || e.textContent.trim().slice(0, 20)) + " (" + Math.round(r.width) + " x " +
+      Math.round(r.height) + ")"), size);
+}
+
 // The colour of a 1 x 1 PNG screenshot (8-bit RGB or RGBA, one row).
 function pixel(png) {
   let at = 8, idat = [], colourType = 0;
@@ -651,6 +679,124 @@ async function numbersAgainstTheEdges(tab, label) {
     const outline = await tab.evaluate(() => document.getElementById("o").getAttribute("points"));
     check(outline === "16.00,0.00 8.00,13.86 -8.00,13.86 -16.00,0.00 -8.00,-13.86 8.00,-13.86",
           "the chosen hex's outline is the hexagon of size 16", outline);
+
+    // A page every player can use, on a desktop.
+    await tab.setViewport({ width: 1400, height: 1000, deviceScaleFactor: 1 });
+    await tab.goto("file://" + page);
+    await accessibilityCheck(tab, "desktop, as the page opens");
+    const smallOnDesktop = await smallTargets(tab, 24);
+    check(smallOnDesktop.length === 0, "desktop: every control is at least 24 x 24 px", smallOnDesktop.join(", "));
+    // The keyboard chooses the hex in the middle of the view with Enter,
+    // and clears the choice with Escape; each is said once, and the
+    // pointer's place is shown but never said.
+    const said = () => tab.evaluate(() => document.getElementById("said").textContent);
+    const middleHex = await tab.evaluate(`(() => {
+      const drawn = ${DRAWN};
+      const r = document.getElementById("view").getBoundingClientRect();
+      let best = null, bd = Infinity;
+      for (let i = 0; i < 240; i++) {
+        const s = drawn(i % 20, Math.floor(i / 20));
+        const d = Math.hypot(s[0] - (r.left + r.width / 2), s[1] - (r.top + r.height / 2));
+        if (d < bd) { bd = d; best = [i % 20, Math.floor(i / 20)]; }
+      }
+      return best;
+    })()`);
+    await tab.focus("#view");
+    await tab.keyboard.press("Enter");
+    const byKey = await rowShown(tab);
+    const saidOnChoice = await said();
+    check(byKey.X === String(middleHex[0]) && byKey.Y === String(middleHex[1]) &&
+          saidOnChoice === "Chosen: the hex at X " + middleHex[0] + ", Y " + middleHex[1] + ".",
+          "Enter on the map chooses the hex in its middle, and says so",
+          JSON.stringify(byKey) + ", said " + saidOnChoice + ", middle " + middleHex);
+    const elsewhere = await hexOnScreen(tab, 3, 3);
+    await tab.mouse.move(elsewhere[0], elsewhere[1]);
+    await tab.mouse.move(elsewhere[0] + 40, elsewhere[1] + 30, { steps: 5 });
+    const pointerShown = await tab.evaluate(() => document.getElementById("at").textContent);
+    const pointerHidden = await tab.evaluate(() => document.getElementById("at").closest("[aria-hidden=true]") !== null);
+    check(pointerShown !== "" && pointerHidden && await said() === saidOnChoice,
+          "the pointer's place is shown, not said", pointerShown + ", said " + await said());
+    await accessibilityCheck(tab, "desktop, a hex chosen");
+    await tab.focus("#view");
+    await tab.keyboard.press("Escape");
+    const cleared = await tab.evaluate(() => [document.getElementById("note").textContent,
+      document.getElementById("sel").getAttribute("visibility"), document.getElementById("row").children.length]);
+    check(JSON.stringify(cleared) === JSON.stringify(["Tap or click a hex to see its row.", "hidden", 0]) &&
+          await said() === "No hex chosen.", "Escape clears the choice, and says so", JSON.stringify(cleared));
+
+    // The highlighted empire's borders are outlined, black on a white halo,
+    // where no hex of its own lies beyond: hex (1, 0) is empire 3's, as is
+    // (2, 1) beyond its lower right side; (1, 1) beyond its bottom side is
+    // empire 0's. Sides are sampled at their middles: on the page's white
+    // gap between hexes.
+    const sideColour = async (fx, fy) => {
+      const c = await hexOnScreen(tab, 1, 0), half = c[2] / 2;
+      return pixel(await tab.screenshot({ clip: { x: Math.round(c[0] + fx * half), y: Math.round(c[1] + fy * half),
+                                                   width: 1, height: 1 } }));
+    };
+    const bottomBefore = await sideColour(0, Math.sqrt(3) / 2);
+    await tab.click("#legend [data-c=p3]");
+    const bottomAfter = await sideColour(0, Math.sqrt(3) / 2);
+    const sharedAfter = await sideColour(0.75, Math.sqrt(3) / 4);
+    const sum = (c) => c[0] + c[1] + c[2];
+    check(sum(bottomBefore) > 500 && bottomAfter.every((v) => v < 90) && sum(sharedAfter) > 350,
+          "a highlighted empire's borders are outlined, not the sides between its own hexes",
+          "bottom side " + bottomBefore + " then " + bottomAfter + ", shared side " + sharedAfter);
+
+    // The empire chosen is kept on this device: the page opens with it
+    // highlighted, unless a link names another.
+    const kept = await browser.newPage();
+    await kept.setViewport({ width: 1400, height: 1000, deviceScaleFactor: 1 });
+    await kept.goto("file://" + page);
+    const keptPressed = await kept.evaluate(() => [...document.querySelectorAll("[aria-pressed=true]")]
+      .map((b) => b.getAttribute("data-c")));
+    await kept.goto("about:blank");
+    await kept.goto("file://" + page + "#x=2&y=0&c=6");
+    const linkPressed = await kept.evaluate(() => [...document.querySelectorAll("[aria-pressed=true]")]
+      .map((b) => b.getAttribute("data-c")));
+    await kept.close();
+    check(JSON.stringify(keptPressed) === JSON.stringify(["p3", "p3"]) &&
+          JSON.stringify(linkPressed) === JSON.stringify(["p6", "p6"]),
+          "the chosen empire is kept for the next opening; a link's empire goes first",
+          keptPressed + " then " + linkPressed);
+
+    // Copy link copies the address of what the page shows.
+    await tab.bringToFront();
+    await tab.evaluate(() => {
+      window.copiedText = null;
+      navigator.clipboard.writeText = (text) => { window.copiedText = text; return Promise.resolve(); };
+    });
+    await tab.click("#copy");
+    await new Promise((r) => setTimeout(r, 400));
+    const copied = await tab.evaluate(() => [window.copiedText, location.href, document.getElementById("copy").textContent]);
+    check(copied[0] === copied[1] && copied[0].endsWith("#c=3") && await said() === "Link copied." && copied[2] === "Copied",
+          "Copy link copies the page's address with its empire, and says so", JSON.stringify(copied));
+    await tab.click("#legend [data-c=p3]");
+    await tab.goto("about:blank");
+    await tab.goto("file://" + page);
+    check(JSON.stringify(await tab.evaluate(() => [...document.querySelectorAll("[aria-pressed=true]")].length)) === "0",
+          "an empire let go is no longer kept");
+    await tab.goto("file://" + largePage);
+    await accessibilityCheck(tab, "127 x 127, desktop");
+
+    // And on a phone: every control a finger's size, in each state.
+    await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await tab.goto("file://" + page);
+    await accessibilityCheck(tab, "phone, as the page opens");
+    const phoneHex = await hexOnScreen(tab, 4, 4);
+    await tab.touchscreen.tap(phoneHex[0], phoneHex[1]);
+    await accessibilityCheck(tab, "phone, after a tap");
+    await tab.tap("#standings summary");
+    await tab.tap("#legend summary");
+    await new Promise((r) => setTimeout(r, 200));
+    await accessibilityCheck(tab, "phone, the standings and legend open");
+    const smallOnPhone = await smallTargets(tab, 44);
+    check(smallOnPhone.length === 0, "phone: every control is at least 44 x 44 px", smallOnPhone.join(", "));
+    await tab.goto("about:blank");
+    await tab.goto("file://" + page + "#x=7&y=10");
+    await accessibilityCheck(tab, "phone, from a link that names a hex");
+    await tab.goto("file://" + largePage);
+    await accessibilityCheck(tab, "127 x 127, phone");
   } catch (e) {
     check(false, "the page could be driven", e.stack);
   } finally {

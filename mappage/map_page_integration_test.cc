@@ -134,7 +134,7 @@ TEST_F(MapPageRunTest, DrawsOneHexagonPerRowWithHeadingAndLegend) {
   EXPECT_NE(std::string::npos,
             html.find("<h1>Webmap: map of 20 columns x 12 rows, 240 hexes "
                       "drawn</h1>"));
-  EXPECT_NE(std::string::npos, html.find("<h2>Political control</h2>"));
+  EXPECT_NE(std::string::npos, html.find("<h3>Political control</h3>"));
   EXPECT_NE(std::string::npos, html.find("Empire 5"));
   EXPECT_EQ(std::string::npos, html.find("class=\"warning\""));
   struct stat info {};
