@@ -1,7 +1,9 @@
 #include "mappage/map_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "mappage/map_layout.h"
 #include "mappage/map_script.h"
 #include "mappage/map_style.h"
+#include "mappage/turn_history.h"
 #include "webmap/webmap_reader.h"
 
 namespace {
@@ -228,7 +231,8 @@ class PlaceStore {
 // place in g, the glyphs the map uses); e and b, 1 when the PlanetType or
 // the StarbaseType shows a marker. Where rows share a place, the last one
 // shows, as on the page.
-std::string hexData(const MapLayout& layout, LegendEntries& legend) {
+std::string hexData(const MapLayout& layout, LegendEntries& legend,
+                    const std::set<std::string>& moreClasses) {
   const std::vector<PageColumn>& columns = pageColumns();
   const long across = layout.maxColumn - layout.minColumn + 1;
   const size_t places =
@@ -295,7 +299,7 @@ std::string hexData(const MapLayout& layout, LegendEntries& legend) {
   std::string k;
   std::map<std::string, int> classPlace;
   for (const std::string& c : controlClasses()) {
-    if (legend.controls.count(c) == 0) continue;
+    if (legend.controls.count(c) == 0 && moreClasses.count(c) == 0) continue;
     const int place = static_cast<int>(classPlace.size());
     k += std::string(place == 0 ? "" : ",") + "[\"" + c + "\",\"" +
          controlFill(c) + "\"]";
@@ -348,15 +352,9 @@ std::string mapDrawing() {
 
 // What one PoliticalControl value holds on the map, as the webmap's rows
 // add up: its hexes, those with a planet and with a starbase, and the sums
-// of their CurrentEconomicPoints and CurrentVictoryPoints.
-struct Standing {
-  std::string control;
-  long hexes = 0;
-  long planets = 0;
-  long starbases = 0;
-  long long economy = 0;
-  long long victory = 0;
-};
+// of their CurrentEconomicPoints and CurrentVictoryPoints (a turn keeps
+// them so).
+using Standing = TurnStanding;
 
 // A points column's value as a number; a text that is none (only a web page
 // or a hand could have written one) adds nothing.
@@ -486,16 +484,108 @@ std::string legendSection(const LegendEntries& legend) {
          "lower.</p>\n</details>\n";
 }
 
+// The box of columns and rows the placed hexes span.
+TurnBox boxOf(const MapLayout& layout) {
+  return TurnBox{layout.minColumn, layout.maxColumn, layout.minRow,
+                 layout.maxRow};
+}
+
+// Each place's hex as a turn keeps it: where rows share a place, the last
+// one, as the page shows it.
+std::vector<TurnHex> turnHexes(const MapLayout& layout) {
+  const TurnBox box = boxOf(layout);
+  std::vector<TurnHex> hexes(box.places());
+  const long across = layout.maxColumn - layout.minColumn + 1;
+  for (const PlacedHex& hex : layout.placed) {
+    TurnHex& at = hexes[static_cast<size_t>((hex.y - layout.minRow) * across +
+                                            hex.x - layout.minColumn)];
+    at.present = true;
+    at.control = hex.row->politicalControl;
+    at.planet = hex.row->planetType;
+    at.starbase = hex.row->starbaseType;
+  }
+  return hexes;
+}
+
+// FNV-1a over every row of both tables, every column: two webmaps of one
+// fingerprint hold the same rows (as near as 64 bits tell).
+std::string fingerprintOf(const WebmapContent& webmap) {
+  uint64_t hash = 14695981039346656037ULL;
+  const auto add = [&hash](const std::string& text) {
+    for (unsigned char c : text) {
+      hash ^= c;
+      hash *= 1099511628211ULL;
+    }
+    hash ^= 0x100;  // the end of a value, which no byte is
+    hash *= 1099511628211ULL;
+  };
+  for (const MapDescriptionRow& d : webmap.descriptions) {
+    add(d.id);
+    add(d.width);
+    add(d.height);
+  }
+  for (const MapHexRow& r : webmap.hexes) {
+    for (const PageColumn& column : pageColumns()) add(r.*column.member);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (int shift = 60; shift >= 0; shift -= 4) text += kHex[(hash >> shift) & 15];
+  return text;
+}
+
+// When the page was drawn, in UTC for a browser without script (which
+// shows it in the player's own time), and, when the map's columns and rows
+// changed, that its turns start afresh.
+std::string drawnLine(int64_t drawnAt, TurnsCarried how) {
+  const std::time_t at = static_cast<std::time_t>(drawnAt);
+  char text[32] = "";
+  char machine[32] = "";
+  if (const std::tm* utc = std::gmtime(&at)) {
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", utc);
+    std::strftime(machine, sizeof machine, "%Y-%m-%dT%H:%MZ", utc);
+  }
+  return "<p id=\"drawn\">Drawn <time id=\"drawnat\" data-t=\"" +
+         std::to_string(drawnAt) + "\" datetime=\"" + machine + "\">" + text +
+         " UTC</time>." +
+         (how == TurnsCarried::kSizeChanged
+              ? " The map's size changed: the turns before are not kept."
+              : "") +
+         "</p>\n";
+}
+
 }  // namespace
 
-MapPage renderMapPage(const WebmapContent& webmap) {
+MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
+                      int64_t drawnAt) {
   const MapLayout layout = layOutMap(webmap);
   MapPage page;
   page.warnings = layout.warnings;
   page.hexesDrawn = static_cast<int>(layout.placed.size());
 
+  // The turns of the page replaced, with this one as the newest.
+  std::optional<TurnHistory> kept;
+  const auto read = readTurnHistory(replaced);
+  if (read.ok()) {
+    kept = read.value();
+  } else {
+    page.unreadableTurns = read.failure();
+  }
+  const CarriedTurns carried =
+      carryTurnsForward(kept, boxOf(layout), turnHexes(layout),
+                        fingerprintOf(webmap), standingsOf(webmap), drawnAt);
+  page.turns = carried.how;
+  // An empire that held hexes at a turn kept is drawn in its colour when
+  // the page shows that turn.
+  std::set<std::string> turnClasses;
+  const auto noteClass = [&turnClasses](const TurnHex& hex) {
+    if (hex.present) turnClasses.insert(controlClass(hex.control));
+  };
+  for (const KeptTurn& turn : carried.history.turns) {
+    for (const auto& [place, hex] : turn.differences) noteClass(hex);
+  }
+
   LegendEntries legend;
-  const std::string data = hexData(layout, legend);
+  const std::string data = hexData(layout, legend, turnClasses);
   const std::string drawing = mapDrawing();
 
   const std::string title = "Webmap: map of " + escapeHtml(layout.sizeText);
@@ -505,7 +595,13 @@ MapPage renderMapPage(const WebmapContent& webmap) {
       "content=\"width=device-width,initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + std::string(kStyle) + controlRules() +
       "</style>\n</head>\n<body>\n<header>\n<h1>" + title + ", " +
-      std::to_string(page.hexesDrawn) + " hexes drawn</h1>\n";
+      std::to_string(page.hexesDrawn) + " hexes drawn</h1>\n" +
+      drawnLine(drawnAt, carried.how) +
+      "<span id=\"turnbar\" class=\"tools\" hidden><button type=\"button\" "
+      "id=\"earlier\">Earlier turn</button><span id=\"turnname\"></span>"
+      "<button type=\"button\" id=\"later\">Later turn</button><button "
+      "type=\"button\" id=\"changes\" aria-pressed=\"false\">Changes</button>"
+      "</span>\n<p id=\"summary\" hidden></p>\n";
   html +=
       "<span class=\"tools\"><button type=\"button\" id=\"zin\" "
       "aria-label=\"Zoom in\">+</button><button type=\"button\" id=\"zout\" "
@@ -534,7 +630,8 @@ MapPage renderMapPage(const WebmapContent& webmap) {
       "id=\"details\"><h2>Hex</h2><p id=\"note\">Tap or click a hex to "
       "see its row.</p><dl id=\"row\"></dl></section>\n" +
       standingsSection(webmap) + legendSection(legend) +
-      "</aside>\n</main>\n<script>var M={x:[" +
+      "</aside>\n</main>\n" + turnHistoryElement(carried.history) +
+      "\n<script>var M={x:[" +
       std::to_string(layout.minColumn) + "," +
       std::to_string(layout.maxColumn) + "],y:[" +
       std::to_string(layout.minRow) + "," + std::to_string(layout.maxRow) +

@@ -6,9 +6,12 @@
 #ifndef ZELKOR_MAPPAGE_MAP_PAGE_H_
 #define ZELKOR_MAPPAGE_MAP_PAGE_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mappage/turn_history.h"
 #include "webmap/webmap_reader.h"
 
 struct MapPage {
@@ -17,8 +20,16 @@ struct MapPage {
   // What is wrong with the webmap, as the page shows it; empty when the
   // webmap is complete.
   std::vector<std::string> warnings;
+  // What became of the turns of the page replaced.
+  TurnsCarried turns = TurnsCarried::kFirst;
+  // The page replaced holds turns that cannot be read: they start afresh.
+  std::optional<TurnTextFault> unreadableTurns;
 };
 
-MapPage renderMapPage(const WebmapContent& webmap);
+// The page of webmap drawn at drawnAt (seconds since 1970, UTC), with the
+// turns kept in the page it replaces (replaced: that page's text, empty when
+// there is none) carried forward.
+MapPage renderMapPage(const WebmapContent& webmap,
+                      const std::string& replaced = "", int64_t drawnAt = 0);
 
 #endif  // ZELKOR_MAPPAGE_MAP_PAGE_H_

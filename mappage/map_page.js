@@ -192,7 +192,7 @@
   // places of the columns and rows in view (at columnsAt, room for MOST
   // of each, three tables), and from layoutAt on the image and the stamps
   // of the current layout.
-  var painter = null, fadedAt = 0, columnsAt = 0, layoutAt = 0;
+  var painter = null, fadedAt = 0, columnsAt = 0, layoutAt = 0, kindsAt = 0;
   var MOST = Math.max(ACROSS, M.y[1] - M.y[0] + 1);
   try {
     (function () {
@@ -203,6 +203,7 @@
       if (!placed || !p.setMap(ACROSS, M.x[0], M.y[0], PLACES, placed, placed + PLACES) ||
           !p.setClasses(fills.length) || !(fadedAt = p.reserve(fills.length)) ||
           !(columnsAt = p.reserve(24 * MOST))) return;
+      kindsAt = placed;
       new Int8Array(p.memory.buffer, placed, PLACES).set(kinds);
       new Int8Array(p.memory.buffer, placed + PLACES, PLACES).set(glyphs);
       fills.forEach(function (f, c) {
@@ -386,6 +387,7 @@
   // Highlights class c's hexes (null: none), as its buttons show.
   function highlight(c) {
     highlighted = c;
+    classButtons = document.querySelectorAll("[data-c]");
     Array.prototype.forEach.call(classButtons, function (o) {
       o.setAttribute("aria-pressed", o.getAttribute("data-c") === highlighted ? "true" : "false");
     });
@@ -434,6 +436,33 @@
     if (!painter || (c1 - c0 + 1) * (r1 - r0 + 1) <= FEW) drawPaths(k, numbers, c0, c1, r0, r1, faded);
     else paintStamps(k, numbers, c0, c1, r0, r1, faded);
     if (highlighted !== null) outline(k, ratio, c0, c1, r0, r1);
+    if (changesShown) markChanges(k, ratio, c0, c1, r0, r1);
+  }
+  // The Changes view: a ring inside each hex whose owner, planet or
+  // starbase changed since the turn before the one shown, black on a white
+  // halo (the empires' borders, when one is highlighted, lie on the sides).
+  var changesShown = false, changed = {};
+  function markChanges(k, ratio, c0, c1, r0, r1) {
+    var rings = new Path2D();
+    for (var x = c0; x <= c1; x++) {
+      for (var y = r0; y <= r1; y++) {
+        var p = (y - M.y[0]) * ACROSS + x - M.x[0];
+        if (!changed[p]) continue;
+        var at = centre(x, y);
+        rings.addPath(new Path2D("M" + (at[0] + SIZE * 0.72) + " " + at[1] + "l" + -SIZE * 0.36 + " " + EDGE * 0.72 +
+          "h" + -SIZE * 0.72 + "l" + -SIZE * 0.36 + " " + -EDGE * 0.72 + "l" + SIZE * 0.36 + " " + -EDGE * 0.72 +
+          "h" + SIZE * 0.72 + "z"));
+      }
+    }
+    ctx.setTransform(k, 0, 0, k, -vb.x * k, -vb.y * k);
+    ctx.globalAlpha = 1;
+    ctx.strokeStyle = "#fff";
+    ctx.lineWidth = 5 * ratio / k;
+    ctx.stroke(rings);
+    ctx.strokeStyle = "#000";
+    ctx.lineWidth = 2.5 * ratio / k;
+    ctx.stroke(rings);
+    cleared = false;
   }
   // The highlighted class's borders: each side of its hexes that no hex of
   // the class shares, black on a white halo, so that the highlight shows
@@ -754,6 +783,13 @@
       var v = value(f[k] || "");
       put(row, M.n[k], v === "" ? "NULL" : v);
     }
+    if (shown > 0) {
+      var then = turnHex(shown, i), dt = document.createElement("dt"), dd = document.createElement("dd");
+      dt.textContent = "At the turn shown";
+      dd.textContent = then ? "PoliticalControl " + then[0] + ", PlanetType " + then[1] + ", StarbaseType " + then[2]
+        : "no hex";
+      row.insertBefore(dd, row.firstChild); row.insertBefore(dt, dd);
+    }
     say("Chosen: the hex at X " + x + ", Y " + y + ".");
     return true;
   }
@@ -895,21 +931,179 @@
     goTo(x, y);
   });
   // An entry of the legend, or a row of the standings, highlights its
-  // class's hexes; chosen again, it shows them all.
-  Array.prototype.forEach.call(classButtons, function (b) {
-    b.addEventListener("click", function (e) {
-      e.stopPropagation();
-      var c = b.getAttribute("data-c");
-      highlight(highlighted === c ? null : c);
-      keepEmpire(highlighted);
-      draw(box());
-      keepInAddress();
+  // class's hexes; chosen again, it shows them all. A tap anywhere on a row
+  // of the standings is one on its button.
+  function wireClassButtons(root) {
+    Array.prototype.forEach.call(root.querySelectorAll("[data-c]"), function (b) {
+      b.addEventListener("click", function (e) {
+        e.stopPropagation();
+        var c = b.getAttribute("data-c");
+        highlight(highlighted === c ? null : c);
+        keepEmpire(highlighted);
+        draw(box());
+        keepInAddress();
+      });
     });
-  });
-  // A tap anywhere on a row of the standings is one on its button.
-  Array.prototype.forEach.call(document.querySelectorAll("table.standings tbody tr"), function (tr) {
-    tr.addEventListener("click", function () { tr.querySelector("button").click(); });
-  });
+    Array.prototype.forEach.call(root.querySelectorAll("table.standings tbody tr"), function (tr) {
+      tr.addEventListener("click", function () { tr.querySelector("button").click(); });
+    });
+  }
+  wireClassButtons(document);
+
+  // The turns the page keeps (the text of #turns): the newest whole, per
+  // place three numbers of the texts of PoliticalControl, PlanetType and
+  // StarbaseType (0: no hex), each older turn as the places where it
+  // differs from the turn after it; and each turn's time and standings.
+  // Shown: 0 is the newest, the webmap as it is.
+  var TURNS = (function (el) {
+    if (!el) return null;
+    var t = { lists: [], turns: [], widths: [] };
+    el.textContent.split("\n").forEach(function (line) {
+      var w = line.split(" "), head = w[0], last = t.turns[t.turns.length - 1];
+      var text = function (v) { return v === "~" ? "" : value(v); };
+      if (head === "controls" || head === "planets" || head === "starbases") t.lists.push(w.slice(1).map(text));
+      else if (head === "places") t.places = w[1];
+      else if (head === "turn") t.turns.push({ at: Number(w[1]), stand: [], was: [] });
+      else if (head === "stand" && last) last.stand.push([text(w[1])].concat(w.slice(2).map(Number)));
+      else if (head === "was" && last) last.was = w.slice(1);
+    });
+    if (t.lists.length !== 3 || !t.turns.length) return null;
+    t.widths = t.lists.map(function (l) { var w = 1; for (var room = 62; room < l.length + 1; room *= 62) w++; return w; });
+    return t;
+  })(document.getElementById("turns"));
+  var shown = 0, kindsNow = kinds.slice();
+  // The three numbers at digits[at].
+  function triple(digits, at) {
+    var out = [];
+    TURNS.widths.forEach(function (w) {
+      var n = 0;
+      for (var k = 0; k < w; k++) n = n * 62 + digit[digits.charCodeAt(at + k) & 127];
+      out.push(n); at += w;
+    });
+    return out;
+  }
+  // Per place its three numbers at turn i.
+  function stateAt(i) {
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], state = [];
+    for (var p = 0; p < PLACES; p++) state.push(triple(TURNS.places, p * each));
+    for (var t = 1; t <= i; t++) {
+      TURNS.turns[t].was.forEach(function (pair) {
+        var colon = pair.indexOf(":");
+        state[Number(pair.slice(0, colon))] = triple(pair, colon + 1);
+      });
+    }
+    return state;
+  }
+  // Turn i's hex at place p as texts, or null where there was none.
+  var shownState = null;
+  function turnHex(i, p) {
+    var n = (i === shown && shownState ? shownState : stateAt(i))[p];
+    return n[0] ? [TURNS.lists[0][n[0] - 1], TURNS.lists[1][n[1] - 1], TURNS.lists[2][n[2] - 1]] : null;
+  }
+  function classOf(control) {
+    return /^[0-8]$/.test(control) ? "p" + control : control === "15" ? "p15" : "pu";
+  }
+  function classNameOf(control) {
+    var c = classOf(control);
+    return c === "p15" ? "No control" : c === "pu" ? "Other value " + control : "Empire " + c.slice(1);
+  }
+  function when(seconds) {
+    var d = new Date(seconds * 1000);
+    try { return d.toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" }); } catch (e) { return d.toLocaleString(); }
+  }
+  function plural(n, one, many) { return n + " " + (n === 1 ? one : many); }
+  // What changed from turn i + 1 to turn i: the places (into changed), and
+  // the summary's words.
+  function changesTo(i) {
+    changed = {};
+    if (i + 1 >= TURNS.turns.length) return "The oldest turn this page keeps.";
+    var before = stateAt(i + 1), now = i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
+    TURNS.turns[i + 1].was.forEach(function (pair) {
+      var p = Number(pair.slice(0, pair.indexOf(":"))), a = before[p], b = now[p];
+      changed[p] = true;
+      if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
+      else other++;
+    });
+    return plural(hands, "hex changed hands", "hexes changed hands") +
+      (other ? ", " + plural(other, "more hex", "more hexes") + " changed planet, starbase or presence" : "") +
+      " since the turn before (" + when(TURNS.turns[i + 1].at) + ").";
+  }
+  // The standings of turn i, each with its hexes gained or lost since the
+  // turn before; a control that held hexes then and none now has a row of
+  // its own.
+  function showStandings(i) {
+    var now = TURNS.turns[i].stand, before = i + 1 < TURNS.turns.length ? TURNS.turns[i + 1].stand : null;
+    var rows = now.slice(), table = document.querySelector("table.standings");
+    if (before) {
+      before.forEach(function (s) {
+        if (!now.some(function (n) { return n[0] === s[0]; })) rows.push([s[0], 0, 0, 0, 0, 0]);
+      });
+    }
+    var head = "<tr><th scope=\"col\">Control</th><th scope=\"col\">Hexes</th>" +
+      (before ? "<th scope=\"col\" title=\"Hexes gained or lost since the turn before\"><span aria-hidden=\"true\">" +
+        "&plusmn;</span><span class=\"sr\">Hexes gained or lost</span></th>" : "") +
+      "<th scope=\"col\">Planets</th><th scope=\"col\" title=\"Starbases\">Bases</th>" +
+      "<th scope=\"col\" title=\"Economic points: CurrentEconomicPoints added up\">Econ</th>" +
+      "<th scope=\"col\" title=\"Victory points: CurrentVictoryPoints added up\">VP</th></tr>";
+    var body = rows.map(function (s) {
+      var c = classOf(s[0]), was = 0;
+      if (before) before.forEach(function (b) { if (b[0] === s[0]) was = b[1]; });
+      var change = s[1] - was, name = document.createElement("span");
+      name.textContent = classNameOf(s[0]);
+      return "<tr><th scope=\"row\"><button type=\"button\" data-c=\"" + c + "\" aria-pressed=\"" +
+        (highlighted === c) + "\"><span class=\"sw " + c + "\"></span>" + name.innerHTML + "</button></th><td>" +
+        s[1] + "</td>" + (before ? "<td class=\"" + (change > 0 ? "up" : change < 0 ? "down" : "") + "\">" +
+        (change > 0 ? "+" + change : change < 0 ? "&minus;" + -change : "0") + "</td>" : "") +
+        "<td>" + s[2] + "</td><td>" + s[3] + "</td><td>" + s[4] + "</td><td>" + s[5] + "</td></tr>";
+    }).join("");
+    table.tHead.innerHTML = head;
+    table.tBodies[0].innerHTML = body;
+    wireClassButtons(table);
+    highlight(highlighted);
+  }
+  var summary = document.getElementById("summary"), turnName = document.getElementById("turnname");
+  function showTurn(i, announce) {
+    shown = i;
+    shownState = i ? stateAt(i) : null;
+    if (i === 0) kinds.set(kindsNow);
+    else {
+      for (var p = 0; p < PLACES; p++) {
+        var n = shownState[p], control = n[0] ? TURNS.lists[0][n[0] - 1] : null, k = -1;
+        if (control !== null) {
+          var c = classOf(control);
+          for (var j = 0; j < M.k.length; j++) if (M.k[j][0] === c) k = j;
+        }
+        kinds[p] = k < 0 ? -1 : k * 4 + (TURNS.lists[1][n[1] - 1] !== "0" ? 2 : 0) + (TURNS.lists[2][n[2] - 1] !== "0" ? 1 : 0);
+      }
+    }
+    if (painter) new Int8Array(painter.memory.buffer, kindsAt, PLACES).set(kinds);
+    var words = changesTo(i);
+    summary.textContent = words;
+    turnName.textContent = (i === 0 ? "Newest turn, " : "Turn " + (TURNS.turns.length - i) + " of " +
+      TURNS.turns.length + ", ") + when(TURNS.turns[i].at);
+    document.getElementById("earlier").disabled = i + 1 >= TURNS.turns.length;
+    document.getElementById("later").disabled = i === 0;
+    showStandings(i);
+    draw(box());
+    if (chosen) select(chosen[0], chosen[1]);
+    if (announce) say(turnName.textContent + ". " + words);
+  }
+  // When the page was drawn, in the player's own time.
+  var drawnAt = document.getElementById("drawnat");
+  drawnAt.textContent = when(Number(drawnAt.getAttribute("data-t"))) + " (your time)";
+  if (TURNS && TURNS.turns.length > 1) {
+    document.getElementById("turnbar").hidden = false;
+    summary.hidden = false;
+    document.getElementById("earlier").addEventListener("click", function () { showTurn(shown + 1, true); });
+    document.getElementById("later").addEventListener("click", function () { showTurn(shown - 1, true); });
+    var changesButton = document.getElementById("changes");
+    changesButton.addEventListener("click", function () {
+      changesShown = !changesShown;
+      changesButton.setAttribute("aria-pressed", String(changesShown));
+      draw(box());
+    });
+    showTurn(0, false);
+  }
   window.addEventListener("hashchange", function () {
     if (location.hash !== fragmentText()) openFragment(location.hash);
   });

@@ -66,10 +66,24 @@ TEST(MapPageBrowserTest, PlayerControls) {
                     largeHtml.substr(painterEnd + 1));
   const std::string aroundZero =
       dir.write("around-zero.html", renderMapPage(mapAroundZero()).html);
+  // Two turns of the 20 x 12 map, and a third run that finds the webmap as
+  // the second left it: between the turns, 7 hexes (X 0, 1, 2, 4, 5, 6 and
+  // 7 of row 2, of empires 1, 9, 0, 6, 15, 8 and 1) went to empire 3, and
+  // hex 100 (X 0, Y 5) lost its planet.
+  const WebmapContent before = knownMap(20, 12);
+  WebmapContent after = before;
+  for (int i : {40, 41, 42, 44, 45, 46, 47}) {
+    after.hexes[i].politicalControl = "3";
+  }
+  after.hexes[100].planetType = "0";
+  const std::string turn1 = renderMapPage(before, "", 1765000000).html;
+  const std::string turn2 = renderMapPage(after, turn1, 1765003600).html;
+  const std::string turns =
+      dir.write("turns.html", renderMapPage(after, turn2, 1765007200).html);
   ToolOptions options =
       toolOptions({"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"},
                   {ZELKOR_SOURCE_DIR "/mappage/map_page_browser_test.js", page,
-                   large, withoutPainter, aroundZero});
+                   large, withoutPainter, aroundZero, turns});
   options.program = "node";
   options.deadline = std::chrono::seconds(180);
   const ToolRun run = runTool(dir.path(), options);

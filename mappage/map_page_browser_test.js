@@ -11,15 +11,19 @@
 // and the page of a map around 0 (X -3 to 2, Y -2 to 1, no control but
 // (-3, -1), empire 0's, and (1, -2), empire 3's), whose hexes it finds at
 // positions worked out by hand.
+// And the page of the 20 x 12 map after two turns (drawn at 1765000000 and
+// 1765003600, then again at 1765007200 with no change): between them 7
+// hexes of row 2 (X 0, 1, 2, 4, 5, 6, 7) went to empire 3, and hex 100
+// (X 0, Y 5) lost its planet.
 // Usage: node map_page_browser_test.js PAGE.html LARGE-PAGE.html
-//        LARGE-PAGE-WITHOUT-PAINTER.html AROUND-ZERO.html
+//        LARGE-PAGE-WITHOUT-PAINTER.html AROUND-ZERO.html TURNS.html
 // Prints "ok - ..." or "not ok - ..." per check and ends with status 1 when
 // one failed.
 "use strict";
 const puppeteer = require("puppeteer-core");
 const zlib = require("zlib");
 
-const [page, largePage, largeWithoutPainter, aroundZero] = process.argv.slice(2, 6);
+const [page, largePage, largeWithoutPainter, aroundZero, turnsPage] = process.argv.slice(2, 7);
 let failures = 0;
 function check(ok, what, detail) {
   console.log((ok ? "ok - " : "not ok - ") + what + (ok || !detail ? "" : ": " + detail));
@@ -778,6 +782,74 @@ async function numbersAgainstTheEdges(tab, label) {
           "an empire let go is no longer kept");
     await tab.goto("file://" + largePage);
     await accessibilityCheck(tab, "127 x 127, desktop");
+
+    // The turn shown and what changed: the page says when it was drawn in
+    // the player's own time, how many hexes changed hands, each empire's
+    // gain or loss, and marks the changed hexes in the Changes view; the
+    // turn before can be shown, as it was.
+    await tab.goto("file://" + turnsPage);
+    const local = (t) => tab.evaluate((t) => new Date(t * 1000).toLocaleString(undefined,
+      { dateStyle: "medium", timeStyle: "short" }), t);
+    const turnWords = await tab.evaluate(() => [document.getElementById("drawnat").textContent,
+      document.getElementById("summary").textContent, document.getElementById("turnname").textContent]);
+    check(JSON.stringify(turnWords) === JSON.stringify([await local(1765007200) + " (your time)",
+      "7 hexes changed hands, 1 more hex changed planet, starbase or presence since the turn before (" +
+      await local(1765000000) + ").", "Newest turn, " + await local(1765003600)]),
+      "the page says when it was drawn, which turn it shows and that 7 hexes changed hands", JSON.stringify(turnWords));
+    const gains = await tab.evaluate(() => [...document.querySelectorAll("table.standings tbody tr")]
+      .map((tr) => [...tr.children].map((cell) => cell.textContent).join(" | ")));
+    // Hexes 40 and 45 took their planets to empire 3, 42 its starbase;
+    // hex 100 was empire 6's.
+    check(JSON.stringify(gains) === JSON.stringify([
+      "Empire 3 | 42 | +7 | 9 | 1 | 42 | 84", "Empire 0 | 34 | \u22121 | 7 | 34 | 34 | 68",
+      "Empire 6 | 33 | \u22121 | 5 | 0 | 33 | 66", "Empire 8 | 33 | \u22121 | 7 | 0 | 33 | 66",
+      "No control | 33 | \u22121 | 6 | 0 | 33 | 66", "Other value 9 | 33 | \u22121 | 7 | 0 | 33 | 66",
+      "Empire 1 | 32 | \u22122 | 6 | 0 | 32 | 64"]),
+      "the standings show each empire's gain or loss since the turn before", JSON.stringify(gains));
+    // A ring inside each changed hex, black on white, near its right
+    // corner; none in a hex that did not change (X 3, Y 2, empire 3's
+    // before and after).
+    const ringAt = async (x, y) => {
+      const c = await hexOnScreen(tab, x, y);
+      return pixel(await tab.screenshot({ clip: { x: Math.round(c[0] + c[2] * 0.72 * 15.5 / 32), y: Math.round(c[1]),
+                                                   width: 1, height: 1 } }));
+    };
+    const ringBefore = await ringAt(0, 2);
+    await tab.click("#changes");
+    const ringChanged = await ringAt(0, 2), ringPlanet = await ringAt(0, 5), ringSame = await ringAt(3, 2);
+    check(!ringBefore.every((v) => v < 90) && ringChanged.every((v) => v < 90) && ringPlanet.every((v) => v < 90) &&
+          !ringSame.every((v) => v < 90),
+          "the Changes view rings the hexes that changed, and only those",
+          "X 0, Y 2: " + ringBefore + " then " + ringChanged + "; X 0, Y 5: " + ringPlanet + "; X 3, Y 2: " + ringSame);
+    await accessibilityCheck(tab, "two turns, the Changes view");
+    // The turn before: hex (0, 2) in empire 1's colour again, the standings
+    // as they were, and the Hex panel says what the hex was then.
+    await tab.click("#changes");
+    await tab.click("#earlier");
+    const olderCentre = await hexOnScreen(tab, 0, 2);
+    const olderColour = pixel(await tab.screenshot({ clip: { x: Math.round(olderCentre[0]),
+      y: Math.round(olderCentre[1] - olderCentre[2] * 1.5 / 32), width: 1, height: 1 } }));
+    const olderWords = await tab.evaluate(() => [document.getElementById("turnname").textContent,
+      document.getElementById("summary").textContent, document.getElementById("earlier").disabled,
+      document.getElementById("said").textContent,
+      [...document.querySelectorAll("table.standings tbody tr")].map((tr) => tr.children[0].textContent + " " +
+        tr.children[1].textContent).join(", ")]);
+    check(olderColour.every((v, k) => Math.abs(v - [0x88, 0xCC, 0xEE][k]) <= 4) &&
+          olderWords[0] === "Turn 1 of 2, " + await local(1765000000) &&
+          olderWords[1] === "The oldest turn this page keeps." && olderWords[2] === true &&
+          olderWords[3] === olderWords[0] + ". " + olderWords[1] &&
+          olderWords[4] === "Empire 0 35, Empire 3 35, Empire 1 34, Empire 6 34, Empire 8 34, " +
+            "No control 34, Other value 9 34",
+          "Earlier turn shows the turn before as it was, and says so", olderColour + " " + JSON.stringify(olderWords));
+    await tab.mouse.click(olderCentre[0], olderCentre[1]);
+    const thenRow = await rowShown(tab);
+    check(thenRow["At the turn shown"] === "PoliticalControl 1, PlanetType 4, StarbaseType 0" && thenRow.PoliticalControl === "3",
+          "the Hex panel says what a hex was at the turn shown, beside its row now", JSON.stringify(thenRow));
+    await tab.click("#later");
+    const backColour = pixel(await tab.screenshot({ clip: { x: Math.round(olderCentre[0]),
+      y: Math.round(olderCentre[1] - olderCentre[2] * 1.5 / 32), width: 1, height: 1 } }));
+    check(backColour.every((v, k) => Math.abs(v - [0x11, 0x77, 0x33][k]) <= 4),
+          "Later turn shows the newest again", "" + backColour);
 
     // And on a phone: every control a finger's size, in each state.
     await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });

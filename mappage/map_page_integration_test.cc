@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "mappage/turn_history.h"
 #include "test_support/private_server.h"
 #include "test_support/webmap_run_fixture.h"
 
@@ -140,6 +141,71 @@ TEST_F(MapPageRunTest, DrawsOneHexagonPerRowWithHeadingAndLegend) {
   struct stat info {};
   ASSERT_EQ(0, stat(dir_.file("webmap.html").c_str(), &info));
   EXPECT_EQ(0644u, info.st_mode & 0777) << "readable by the web server";
+}
+
+// Turns as an admin's runs make them: two runs of a 20 x 12 map, 7 hexes
+// changing hands between them, each followed by the page: the page carries
+// both turns, the older with those 7 hexes as they were. The same webmap
+// again adds no turn; a map of another size starts afresh, and so do turns
+// that cannot be read, each with a line that says so.
+TEST_F(MapPageRunTest, TurnsAreCarriedFromThePageReplaced) {
+  const auto map = [](int columns, bool moved) {
+    return gameDbWithMap(12, columns, [columns, moved](int i) {
+      HexValues f = plainHex(i, columns);
+      if (moved && i >= 40 && i < 47) {
+        f.politicalControl = static_cast<uint8_t>((i + 1) % 9);
+      }
+      return f;
+    });
+  };
+  writeGameDb(map(20, false));
+  ASSERT_EQ(0, run().exitCode);
+  ASSERT_EQ("Info:   Wrote webmap.html: 240 hexes drawn.\n", runMapPage().out);
+  writeGameDb(map(20, true));
+  ASSERT_EQ(0, run().exitCode);
+  const ToolRun second = runMapPage();
+  EXPECT_EQ("Info:   Wrote webmap.html: 240 hexes drawn.\n", second.out);
+  auto read = readTurnHistory(page());
+  ASSERT_TRUE(read.ok() && read.value());
+  ASSERT_EQ(2u, read.value()->turns.size());
+  const auto& was = read.value()->turns[1].differences;
+  ASSERT_EQ(7u, was.size());
+  for (size_t k = 0; k < was.size(); ++k) {
+    EXPECT_EQ(40 + k, was[k].first);
+    EXPECT_EQ(std::to_string((40 + k) % 9), was[k].second.control);
+    EXPECT_EQ(std::to_string((41 + k) % 9),
+              read.value()->newest[40 + k].control);
+  }
+
+  ASSERT_EQ(0, runMapPage().exitCode);
+  read = readTurnHistory(page());
+  ASSERT_TRUE(read.ok() && read.value());
+  EXPECT_EQ(2u, read.value()->turns.size());
+
+  writeGameDb(map(21, true));
+  ASSERT_EQ(0, run().exitCode);
+  EXPECT_EQ(
+      "Info:   The map's size changed: the turns kept in webmap.html start "
+      "afresh with this one.\n"
+      "Info:   Wrote webmap.html: 252 hexes drawn.\n",
+      runMapPage().out);
+  read = readTurnHistory(page());
+  ASSERT_TRUE(read.ok() && read.value());
+  EXPECT_EQ(1u, read.value()->turns.size());
+
+  std::string html = page();
+  html.replace(html.find("zelkor-turns 1"), 14, "zelkor-turns 7");
+  dir_.write("webmap.html", html);
+  const ToolRun unreadable = runMapPage();
+  EXPECT_EQ(
+      "Info:   The turns kept in webmap.html could not be read: they start "
+      "afresh with this one.\n"
+      "Info:   Wrote webmap.html: 252 hexes drawn.\n",
+      unreadable.out);
+  EXPECT_EQ(0, unreadable.exitCode);
+  read = readTurnHistory(page());
+  ASSERT_TRUE(read.ok() && read.value());
+  EXPECT_EQ(1u, read.value()->turns.size());
 }
 
 TEST_F(MapPageRunTest, RowMissingGivesTheWarningLine) {

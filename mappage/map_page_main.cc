@@ -2,7 +2,10 @@
 // and writes it as a self-contained HTML hex map, webmap.html in the working
 // directory unless --output says otherwise. One line of output names the
 // file and the number of hexes drawn.
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "config/run_lock.h"
 #include "stops/stop.h"
 #include "mappage/map_page.h"
+#include "platform/file_facts.h"
 #include "platform/file_replacement.h"
 #include "platform/process.h"
 #include "webmap/webmap_reader.h"
@@ -59,6 +63,20 @@ std::string helpText() {
   text.back() = '.';
   text += "\n";
   return text;
+}
+
+// Larger than any page this program writes, with its turns.
+constexpr size_t kLargestPageRead = 16 * 1024 * 1024;
+
+// When the page is drawn: now, or SOURCE_DATE_EPOCH (seconds since 1970),
+// which makes the same webmap give the same page byte for byte.
+int64_t drawingTime() {
+  if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long value = std::strtoll(fixed, &end, 10);
+    if (*fixed != '\0' && *end == '\0' && value >= 0) return value;
+  }
+  return static_cast<int64_t>(std::time(nullptr));
 }
 
 // The page never waits for a key: a stop is its text and its status.
@@ -119,10 +137,21 @@ int main(int argc, char** argv) {
   }
   const WebmapContent& webmap = read.value();
 
-  const MapPage page = renderMapPage(webmap);
+  // The page replaced holds the turns kept so far.
+  std::string oldPage;
+  const BoundedRead old = readFileUpTo(output, kLargestPageRead, oldPage);
+  if (old != BoundedRead::kRead) oldPage.clear();
+  const MapPage page = renderMapPage(webmap, oldPage, drawingTime());
   const Outcome<Done, FileReplaceFailure> replaced =
       replaceFile(output, page.html);
   if (!replaced.ok()) return endWithStop(pageNotWrittenStop(replaced.failure()));
+  if (old == BoundedRead::kTooLarge || page.unreadableTurns) {
+    std::cout << "Info:   The turns kept in " << output
+              << " could not be read: they start afresh with this one.\n";
+  } else if (page.turns == TurnsCarried::kSizeChanged) {
+    std::cout << "Info:   The map's size changed: the turns kept in "
+              << output << " start afresh with this one.\n";
+  }
   std::cout << "Info:   Wrote " << output << ": " << page.hexesDrawn
             << " hexes drawn"
             << (page.warnings.empty() ? "" : " (the webmap is not complete)")

@@ -320,13 +320,87 @@ TEST(MapPageTest, TheLargestMapStaysLight) {
   EXPECT_LE(renderMapPage(w).html.size(), 700000u);
 }
 
+// The page carries the turns of the page it replaces: a new turn when the
+// webmap differs, none when it does not, afresh (and the page says so) when
+// the map's size changed; when it was drawn, in UTC for a browser without
+// script.
+TEST(MapPageTest, TurnsAreCarriedForward) {
+  const WebmapContent first = twoByTwo();
+  WebmapContent second = first;
+  second.hexes[3].politicalControl = "3";
+  const MapPage one = renderMapPage(first, "", 1765000000);
+  EXPECT_EQ(TurnsCarried::kFirst, one.turns);
+  const MapPage two = renderMapPage(second, one.html, 1765003600);
+  EXPECT_EQ(TurnsCarried::kAdded, two.turns);
+  EXPECT_NE(std::string::npos, two.html.find("\nwas 3:"));
+  const MapPage three = renderMapPage(second, two.html, 1765007200);
+  EXPECT_EQ(TurnsCarried::kSame, three.turns);
+  EXPECT_NE(std::string::npos, three.html.find("\nturn 1765003600 "));
+  EXPECT_NE(std::string::npos, three.html.find("\nturn 1765000000 "));
+  EXPECT_EQ(std::string::npos, three.html.find("\nturn 1765007200 "));
+  EXPECT_NE(std::string::npos,
+            three.html.find("<p id=\"drawn\">Drawn <time id=\"drawnat\" "
+                            "data-t=\"1765007200\" "
+                            "datetime=\"2025-12-06T07:46Z\">2025-12-06 07:46 "
+                            "UTC</time>.</p>"));
+  EXPECT_FALSE(three.unreadableTurns.has_value());
+
+  WebmapContent wider = twoByTwo();
+  wider.hexes.push_back(hexRow(4, 2, 0, "5"));
+  const MapPage resized = renderMapPage(wider, three.html, 1765010800);
+  EXPECT_EQ(TurnsCarried::kSizeChanged, resized.turns);
+  EXPECT_NE(std::string::npos,
+            resized.html.find(
+                "UTC</time>. The map's size changed: the turns before are not "
+                "kept.</p>"));
+
+  const MapPage unreadable = renderMapPage(
+      first,
+      "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 9\n</script>",
+      1765010800);
+  ASSERT_TRUE(unreadable.unreadableTurns.has_value());
+  EXPECT_EQ(TurnTextFault::Kind::kVersion, unreadable.unreadableTurns->kind);
+  EXPECT_EQ(TurnsCarried::kFirst, unreadable.turns);
+}
+
+// A 127 x 127 map after 50 turns of ordinary play, each with 300 hexes
+// changing hands and 20 planets and starbases coming or going: the page
+// stays within what a player on a phone loads quickly.
+TEST(MapPageTest, FiftyTurnsOfTheLargestMapStayLight) {
+  WebmapContent w;
+  w.descriptions = {{"777777", "127", "127"}};
+  for (int i = 0; i < 127 * 127; ++i) {
+    w.hexes.push_back(hexRow(i, i % 127, i / 127, std::to_string(i % 9)));
+  }
+  std::string html;
+  for (int turn = 0; turn < 50; ++turn) {
+    for (int k = 0; k < 300; ++k) {
+      MapHexRow& r = w.hexes[(turn * 997 + k * 53) % (127 * 127)];
+      r.politicalControl = std::to_string((std::stoi(r.politicalControl) + 1) % 9);
+    }
+    for (int k = 0; k < 20; ++k) {
+      MapHexRow& r = w.hexes[(turn * 401 + k * 811) % (127 * 127)];
+      r.planetType = r.planetType == "0" ? "4" : "0";
+      r.starbaseType = r.starbaseType == "0" ? "2" : "0";
+    }
+    html = renderMapPage(w, html, 1765000000 + turn * 3600).html;
+  }
+  const auto read = readTurnHistory(html);
+  ASSERT_TRUE(read.ok() && read.value());
+  EXPECT_EQ(50u, read.value()->turns.size());
+  EXPECT_LE(html.size(), 700000u);
+}
+
 TEST(MapPageTest, WhatComesFromTheServerIsEscaped) {
   WebmapContent w = twoByTwo();
   w.hexes[0].terrainType = "<script>alert(1)</script>";
   w.hexes[0].locked = "\"><img src=x>";
   w.descriptions[0].width = "<b>";
+  w.hexes[1].politicalControl = "</script><img src=y>";
   const MapPage page = renderMapPage(w);
-  EXPECT_EQ(1u, occurrences(page.html, "<script"));  // the page's own
+  // The page's own script and its turns.
+  EXPECT_EQ(2u, occurrences(page.html, "<script"));
+  EXPECT_EQ(2u, occurrences(page.html, "</script"));
   EXPECT_EQ(std::string::npos, page.html.find("<img"));
   EXPECT_NE(
       std::string::npos,

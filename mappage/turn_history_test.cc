@@ -1,0 +1,235 @@
+#include "mappage/turn_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TurnHex hex(const char* control, const char* planet, const char* starbase) {
+  return TurnHex{true, control, planet, starbase};
+}
+
+// Two places, X 0 and 1 of row 0, at two turns: at the older one place 1
+// was empire 0's, without a planet.
+TurnHistory twoTurns() {
+  TurnHistory h;
+  h.box = TurnBox{0, 1, 0, 0};
+  h.newest = {hex("0", "0", "2"), hex("3", "4", "0")};
+  KeptTurn newest;
+  newest.drawnAt = 1765000000;
+  newest.fingerprint = "0123456789abcdef";
+  newest.standings = {{"0", 1, 0, 1, 5, 10}, {"3", 1, 1, 0, 5, 10}};
+  KeptTurn older;
+  older.drawnAt = 1764990000;
+  older.fingerprint = "fedcba9876543210";
+  older.standings = {{"0", 2, 0, 1, 10, 20}};
+  older.differences = {{1, hex("0", "0", "0")}};
+  h.turns = {newest, older};
+  return h;
+}
+
+// The text a page holds: per place the numbers of its control, planet and
+// starbase texts in their lists (from 1; 0 for no hex), one digit of 62
+// each while a list holds fewer than 62 texts.
+constexpr char kTwoTurnsText[] =
+    "<script type=\"text/plain\" id=\"turns\">\n"
+    "zelkor-turns 1\n"
+    "box 0 1 0 0\n"
+    "controls 0 3\n"
+    "planets 0 4\n"
+    "starbases 2 0\n"
+    "places 111222\n"
+    "turn 1765000000 0123456789abcdef\n"
+    "stand 0 1 0 1 5 10\n"
+    "stand 3 1 1 0 5 10\n"
+    "turn 1764990000 fedcba9876543210\n"
+    "stand 0 2 0 1 10 20\n"
+    "was 1:112\n"
+    "</script>";
+
+void expectSame(const TurnHistory& a, const TurnHistory& b) {
+  EXPECT_TRUE(a.box == b.box);
+  EXPECT_EQ(a.newest, b.newest);
+  ASSERT_EQ(a.turns.size(), b.turns.size());
+  for (size_t i = 0; i < a.turns.size(); ++i) {
+    EXPECT_EQ(a.turns[i].drawnAt, b.turns[i].drawnAt) << i;
+    EXPECT_EQ(a.turns[i].fingerprint, b.turns[i].fingerprint) << i;
+    ASSERT_EQ(a.turns[i].standings.size(), b.turns[i].standings.size()) << i;
+    for (size_t s = 0; s < a.turns[i].standings.size(); ++s) {
+      const TurnStanding& x = a.turns[i].standings[s];
+      const TurnStanding& y = b.turns[i].standings[s];
+      EXPECT_EQ(x.control, y.control);
+      EXPECT_EQ(x.hexes, y.hexes);
+      EXPECT_EQ(x.planets, y.planets);
+      EXPECT_EQ(x.starbases, y.starbases);
+      EXPECT_EQ(x.economy, y.economy);
+      EXPECT_EQ(x.victory, y.victory);
+    }
+    EXPECT_EQ(a.turns[i].differences, b.turns[i].differences) << i;
+  }
+}
+
+TEST(TurnHistoryTest, WrittenAsTheNextRunAndThePageReadIt) {
+  EXPECT_EQ(kTwoTurnsText, turnHistoryElement(twoTurns()));
+  const auto read =
+      readTurnHistory(std::string("<p>a page</p>\n") + kTwoTurnsText + "\n");
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(read.value().has_value());
+  expectSame(twoTurns(), *read.value());
+}
+
+// Texts from the webmap are whatever a web page may have written: each is
+// one word that cannot end the script, and reads back as it was.
+TEST(TurnHistoryTest, AnyTextIsOneSafeWord) {
+  TurnHistory h = twoTurns();
+  h.newest[0] = hex("</script>", "", "a b%~");
+  h.turns[0].standings[0].control = "</script>";
+  const std::string text = turnHistoryElement(h);
+  EXPECT_NE(std::string::npos,
+            text.find("controls %3C%2Fscript%3E 3 0\n"
+                      "planets ~ 4 0\n"
+                      "starbases a%20b%25%7E 0\n"));
+  // No "<" but the element's own two.
+  EXPECT_EQ(0u, text.find('<'));
+  EXPECT_EQ(text.size() - 9, text.find('<', 1));
+  const auto read = readTurnHistory(text);
+  ASSERT_TRUE(read.ok() && read.value());
+  expectSame(h, *read.value());
+}
+
+TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
+  const auto none = readTurnHistory("<html><body>an older page</body></html>");
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none.value().has_value());
+
+  using Kind = TurnTextFault::Kind;
+  const std::string head =
+      "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
+      "box 0 1 0 0\ncontrols 0 3\nplanets 0 4\nstarbases 2 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    Kind kind;
+    size_t line;
+  } kCases[] = {
+      {"another version",
+       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 2\n</script>",
+       Kind::kVersion, 1},
+      {"no end", head + "places 111222\n", Kind::kNotClosed, 0},
+      {"a line of nothing known",
+       head + "places 111222\nhello\n</script>", Kind::kLine, 7},
+      {"a box beyond the webmap's range",
+       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
+       "box 0 300 0 0\n</script>",
+       Kind::kNumber, 2},
+      {"too few places", head + "places 11122\n</script>", Kind::kPlaces, 6},
+      {"a text beyond its list", head + "places 113222\n</script>",
+       Kind::kPlaces, 6},
+      {"half a hex", head + "places 102222\n</script>", Kind::kPlaces, 6},
+      {"a digit of no number", head + "places 11!222\n</script>",
+       Kind::kPlaces, 6},
+      {"a standing before any turn",
+       head + "places 111222\nstand 0 1 0 1 5 10\n</script>",
+       Kind::kOutOfPlace, 7},
+      {"the newest turn with differences",
+       head + "places 111222\nturn 1 0123456789abcdef\nwas 1:112\n</script>",
+       Kind::kOutOfPlace, 8},
+      {"a place beyond the box",
+       head +
+           "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n"
+           "was 2:112\n</script>",
+       Kind::kNumber, 9},
+      {"places out of order",
+       head +
+           "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n"
+           "was 1:112 0:222\n</script>",
+       Kind::kNumber, 9},
+      {"a fingerprint of another length",
+       head + "places 111222\nturn 2 0123\n</script>", Kind::kNumber, 7},
+      {"an escape of no byte",
+       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
+       "box 0 1 0 0\ncontrols %G1\n</script>",
+       Kind::kValue, 3},
+      {"no turn", head + "places 111222\n</script>", Kind::kMissing, 0},
+      {"a second box", head + "box 0 1 0 0\n</script>", Kind::kOutOfPlace, 6},
+  };
+  for (const auto& c : kCases) {
+    const auto read = readTurnHistory(c.text);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(c.kind, read.failure().kind) << c.name;
+    EXPECT_EQ(c.line, read.failure().line) << c.name;
+  }
+}
+
+TEST(TurnHistoryTest, ATurnIsAddedOnlyWhenTheWebmapDiffers) {
+  const TurnBox box{0, 1, 0, 0};
+  const std::vector<TurnStanding> standings = {{"3", 2, 1, 0, 10, 20}};
+  const CarriedTurns first =
+      carryTurnsForward(std::nullopt, box, {hex("3", "4", "0"), TurnHex{}},
+                        "1111111111111111", standings, 100);
+  EXPECT_EQ(TurnsCarried::kFirst, first.how);
+  ASSERT_EQ(1u, first.history.turns.size());
+
+  // The same rows: the turns stay as they were, drawn when they were.
+  const CarriedTurns same =
+      carryTurnsForward(first.history, box, {hex("3", "4", "0"), TurnHex{}},
+                        "1111111111111111", standings, 200);
+  EXPECT_EQ(TurnsCarried::kSame, same.how);
+  ASSERT_EQ(1u, same.history.turns.size());
+  EXPECT_EQ(100, same.history.turns[0].drawnAt);
+
+  // Other rows: a new turn, and the one before keeps where it differed.
+  const CarriedTurns next = carryTurnsForward(
+      same.history, box, {hex("5", "4", "0"), hex("5", "0", "0")},
+      "2222222222222222", {{"5", 2, 1, 0, 10, 20}}, 300);
+  EXPECT_EQ(TurnsCarried::kAdded, next.how);
+  ASSERT_EQ(2u, next.history.turns.size());
+  EXPECT_EQ(300, next.history.turns[0].drawnAt);
+  EXPECT_EQ(100, next.history.turns[1].drawnAt);
+  const std::vector<std::pair<size_t, TurnHex>> was = {
+      {0, hex("3", "4", "0")}, {1, TurnHex{}}};
+  EXPECT_EQ(was, next.history.turns[1].differences);
+  EXPECT_EQ("3", next.history.turns[1].standings.at(0).control);
+
+  // Another size: afresh.
+  const CarriedTurns resized = carryTurnsForward(
+      next.history, TurnBox{0, 2, 0, 0}, std::vector<TurnHex>(3),
+      "3333333333333333", {}, 400);
+  EXPECT_EQ(TurnsCarried::kSizeChanged, resized.how);
+  EXPECT_EQ(1u, resized.history.turns.size());
+}
+
+// The newest 50 turns at most, and no more than 400 KB of them: the
+// oldest go first.
+TEST(TurnHistoryTest, TheOldestTurnsGoFirst) {
+  const TurnBox small{0, 0, 0, 0};
+  std::optional<TurnHistory> kept;
+  for (int turn = 0; turn < 60; ++turn) {
+    const std::string control = std::to_string(turn % 2);
+    kept = carryTurnsForward(kept, small, {hex(control.c_str(), "0", "0")},
+                             std::string(15, '0') + control, {}, turn)
+               .history;
+  }
+  ASSERT_EQ(50u, kept->turns.size());
+  EXPECT_EQ(59, kept->turns.front().drawnAt);
+  EXPECT_EQ(10, kept->turns.back().drawnAt);
+
+  // Every hex of the largest map changing hands every turn.
+  const TurnBox large{0, 126, 0, 126};
+  kept.reset();
+  for (int turn = 0; turn < 10; ++turn) {
+    const std::string control = std::to_string(turn % 2);
+    kept = carryTurnsForward(
+               kept, large,
+               std::vector<TurnHex>(large.places(),
+                                    hex(control.c_str(), "0", "0")),
+               std::string(15, '0') + control, {}, turn)
+               .history;
+  }
+  EXPECT_LE(turnHistoryElement(*kept).size(), kLargestTurnText + 64);
+  EXPECT_GE(kept->turns.size(), 2u);
+  EXPECT_LT(kept->turns.size(), 10u);
+}
+
+}  // namespace
