@@ -598,16 +598,17 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       std::to_string(page.hexesDrawn) + " hexes drawn</h1>\n" +
       drawnLine(drawnAt, carried.how) +
       "<span id=\"turnbar\" class=\"tools\" hidden><button type=\"button\" "
-      "id=\"earlier\">Earlier turn</button><span id=\"turnname\"></span>"
-      "<button type=\"button\" id=\"later\">Later turn</button><button "
-      "type=\"button\" id=\"changes\" aria-pressed=\"false\">Changes</button>"
-      "</span>\n<p id=\"summary\" hidden></p>\n";
+      "id=\"earlier\" aria-label=\"Earlier turn\" title=\"Earlier turn\">"
+      "&#9664;</button><span id=\"turnname\"></span><button type=\"button\" "
+      "id=\"later\" aria-label=\"Later turn\" title=\"Later turn\">&#9654;"
+      "</button></span>\n<p id=\"summary\" hidden></p>\n";
   html +=
       "<span class=\"tools\"><button type=\"button\" id=\"zin\" "
       "aria-label=\"Zoom in\">+</button><button type=\"button\" id=\"zout\" "
       "aria-label=\"Zoom out\">&minus;</button><button type=\"button\" "
       "id=\"fit\">Whole map</button><button type=\"button\" "
-      "id=\"copy\">Copy link</button></span>\n"
+      "id=\"copy\">Copy link</button><button type=\"button\" id=\"changes\" "
+      "aria-pressed=\"false\" hidden>Changes</button></span>\n"
       "<form id=\"goto\" class=\"tools\"><label for=\"gx\">Go to X</label>"
       "<input id=\"gx\" type=\"number\" inputmode=\"numeric\"><label "
       "for=\"gy\">Y</label><input id=\"gy\" type=\"number\" "

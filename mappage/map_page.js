@@ -441,7 +441,9 @@
   // The Changes view: a ring inside each hex whose owner, planet or
   // starbase changed since the turn before the one shown, black on a white
   // halo (the empires' borders, when one is highlighted, lie on the sides).
-  var changesShown = false, changed = {};
+  // The ring's size against the hexagon's: outside the markers and the
+  // number, inside the hex's edge.
+  var changesShown = false, changed = {}, RING = 0.86;
   function markChanges(k, ratio, c0, c1, r0, r1) {
     var rings = new Path2D();
     for (var x = c0; x <= c1; x++) {
@@ -449,9 +451,9 @@
         var p = (y - M.y[0]) * ACROSS + x - M.x[0];
         if (!changed[p]) continue;
         var at = centre(x, y);
-        rings.addPath(new Path2D("M" + (at[0] + SIZE * 0.72) + " " + at[1] + "l" + -SIZE * 0.36 + " " + EDGE * 0.72 +
-          "h" + -SIZE * 0.72 + "l" + -SIZE * 0.36 + " " + -EDGE * 0.72 + "l" + SIZE * 0.36 + " " + -EDGE * 0.72 +
-          "h" + SIZE * 0.72 + "z"));
+        rings.addPath(new Path2D("M" + (at[0] + SIZE * RING) + " " + at[1] + "l" + -SIZE * RING / 2 + " " + EDGE * RING +
+          "h" + -SIZE * RING + "l" + -SIZE * RING / 2 + " " + -EDGE * RING + "l" + SIZE * RING / 2 + " " + -EDGE * RING +
+          "h" + SIZE * RING + "z"));
       }
     }
     ctx.setTransform(k, 0, 0, k, -vb.x * k, -vb.y * k);
@@ -1097,6 +1099,7 @@
     document.getElementById("earlier").addEventListener("click", function () { showTurn(shown + 1, true); });
     document.getElementById("later").addEventListener("click", function () { showTurn(shown - 1, true); });
     var changesButton = document.getElementById("changes");
+    changesButton.hidden = false;
     changesButton.addEventListener("click", function () {
       changesShown = !changesShown;
       changesButton.setAttribute("aria-pressed", String(changesShown));
@@ -1127,9 +1130,13 @@
   window.addEventListener("resize", boxChanged);
   // Where the page's style sheet stacks the legend below the map (a narrow
   // screen), the legend folds away.
+  // There Go to moves into the Hex panel, so that the header leaves the map
+  // most of the screen.
   if (getComputedStyle(document.querySelector("main")).flexDirection === "column") {
     document.getElementById("legend").open = false;
     document.getElementById("standings").open = false;
+    var details = document.getElementById("details");
+    details.insertBefore(document.getElementById("goto"), details.children[1]);
   }
   // The box as the first drawing finds it: the observer's first call then
   // draws nothing again.

@@ -806,13 +806,24 @@ async function numbersAgainstTheEdges(tab, label) {
       "No control | 33 | \u22121 | 6 | 0 | 33 | 66", "Other value 9 | 33 | \u22121 | 7 | 0 | 33 | 66",
       "Empire 1 | 32 | \u22122 | 6 | 0 | 32 | 64"]),
       "the standings show each empire's gain or loss since the turn before", JSON.stringify(gains));
-    // A ring inside each changed hex, black on white, near its right
-    // corner; none in a hex that did not change (X 3, Y 2, empire 3's
-    // before and after).
+    // A ring inside each changed hex, black on white, sampled at the middle
+    // of its top side (0.86 of the hexagon's 13.42 from its centre to the
+    // middle of a side, of 16 to a corner); none in a hex that did not
+    // change (X 3, Y 2, empire 3's before and after).
+    // The darkest of the canvas's pixels a pixel either side of it.
     const ringAt = async (x, y) => {
       const c = await hexOnScreen(tab, x, y);
-      return pixel(await tab.screenshot({ clip: { x: Math.round(c[0] + c[2] * 0.72 * 15.5 / 32), y: Math.round(c[1]),
-                                                   width: 1, height: 1 } }));
+      return tab.evaluate((sx, sy) => {
+        const canvas = document.getElementById("hexes"), r = canvas.getBoundingClientRect();
+        const ratio = canvas.width / r.width, px = Math.round((sx - r.left) * ratio);
+        const py = Math.round((sy - r.top) * ratio);
+        const d = canvas.getContext("2d").getImageData(px, py - 1, 1, 3).data;
+        let darkest = [255, 255, 255];
+        for (let i = 0; i < d.length; i += 4) {
+          if (d[i] + d[i + 1] + d[i + 2] < darkest[0] + darkest[1] + darkest[2]) darkest = [d[i], d[i + 1], d[i + 2]];
+        }
+        return darkest;
+      }, c[0], c[1] - c[2] * 0.86 * 13.42 / 32);
     };
     const ringBefore = await ringAt(0, 2);
     await tab.click("#changes");
