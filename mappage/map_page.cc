@@ -159,7 +159,36 @@ struct LegendEntries {
   std::map<std::pair<int, std::string>, std::set<std::string>> glyphs;
   bool planets = false;
   bool starbases = false;
+  // The PlanetType and StarbaseType values that show a marker.
+  std::set<std::string> planetTypes, starbaseTypes;
 };
+
+// A name the admin gave a value, made safe for the page, or "".
+std::string nameOf(const std::map<std::string, std::string>& names,
+                   const std::string& value) {
+  const auto found = names.find(value);
+  return found == names.end() ? "" : escapeHtml(found->second);
+}
+
+// The value a control class stands for ("3" for "p3", "15" for "p15").
+std::string controlValueOf(const std::string& controlClass) {
+  return controlClass == kOtherControlClass ? "" : controlClass.substr(1);
+}
+
+// The names as the page's script reads them: per kind, an object of value
+// to name, each text written as the data writes its values.
+std::string namesData(const PageNames& names) {
+  const auto object = [](const std::map<std::string, std::string>& named) {
+    std::string text;
+    for (const auto& [value, name] : named) {
+      text += (text.empty() ? "\"" : ",\"") + dataValue(value) + "\":\"" +
+              dataValue(name) + "\"";
+    }
+    return "{" + text + "}";
+  };
+  return "{c:" + object(names.empires) + ",t:" + object(names.terrains) +
+         ",e:" + object(names.planets) + ",b:" + object(names.starbases) + "}";
+}
 
 // The digits of the data's numbers, 62 to a digit.
 constexpr char kDigits[] =
@@ -252,6 +281,10 @@ std::string hexData(const MapLayout& layout, LegendEntries& legend,
         r.terrainType);
     legend.planets = legend.planets || showsMarker(r.planetType);
     legend.starbases = legend.starbases || showsMarker(r.starbaseType);
+    if (showsMarker(r.planetType)) legend.planetTypes.insert(r.planetType);
+    if (showsMarker(r.starbaseType)) {
+      legend.starbaseTypes.insert(r.starbaseType);
+    }
   }
 
   std::string stores;
@@ -394,7 +427,8 @@ std::vector<Standing> standingsOf(const WebmapContent& webmap) {
 
 // The standings beside the legend: one row per control value, whose button
 // highlights its hexes as the legend's entry does.
-std::string standingsSection(const WebmapContent& webmap) {
+std::string standingsSection(const WebmapContent& webmap,
+                             const PageNames& names) {
   std::string html =
       "<details open id=\"standings\"><summary><h2 "
       "style=\"display:inline\">Standings</h2></summary>\n"
@@ -408,10 +442,12 @@ std::string standingsSection(const WebmapContent& webmap) {
       "up\">VP</th></tr></thead><tbody>";
   for (const Standing& s : standingsOf(webmap)) {
     const std::string c = controlClass(s.control);
-    const std::string name =
-        c == kOtherControlClass
-            ? controlName(c) + " " + escapeHtml(s.control)
-            : controlName(c);
+    std::string name = nameOf(names.empires, s.control);
+    if (name.empty()) {
+      name = c == kOtherControlClass
+                 ? controlName(c) + " " + escapeHtml(s.control)
+                 : controlName(c);
+    }
     html += "<tr><th scope=\"row\"><button type=\"button\" data-c=\"" + c +
             "\" aria-pressed=\"false\"><span class=\"sw " + c +
             "\"></span>" + name + "</button></th><td>" +
@@ -427,9 +463,25 @@ std::string standingsSection(const WebmapContent& webmap) {
          "</details>\n";
 }
 
+// The kinds of planet or starbase on the map that have a name, for the
+// legend: ": Garden world (PlanetType 4), ..." or "".
+std::string namedTypes(const std::map<std::string, std::string>& names,
+                       const std::set<std::string>& onTheMap,
+                       const char* column) {
+  std::string list;
+  for (const std::string& value : onTheMap) {
+    const std::string name = nameOf(names, value);
+    if (name.empty()) continue;
+    list += (list.empty() ? ": " : ", ") + name + " (" + column + " " +
+            escapeHtml(value) + ")";
+  }
+  return list;
+}
+
 // The legend of the colours, terrain numbers and markers the map uses; an
 // empire's entry highlights its hexes.
-std::string legendSection(const LegendEntries& legend) {
+std::string legendSection(const LegendEntries& legend,
+                          const PageNames& names) {
   std::string html =
       "<details open id=\"legend\"><summary><h2 "
       "style=\"display:inline\">Legend</h2></summary>\n"
@@ -437,6 +489,8 @@ std::string legendSection(const LegendEntries& legend) {
   for (const std::string& c : controlClasses()) {
     if (legend.controls.count(c) == 0) continue;
     std::string name = controlName(c);
+    const std::string named = nameOf(names.empires, controlValueOf(c));
+    if (!named.empty()) name = named + " (" + name + ")";
     if (c == kOtherControlClass) {
       std::string values;
       for (const std::string& v : legend.otherControls) {
@@ -453,13 +507,24 @@ std::string legendSection(const LegendEntries& legend) {
       "class=\"legend\">";
   for (const auto& [key, codes] : legend.glyphs) {
     const std::string& glyph = key.second;
+    // The codes without a name in one list, each named one on its own.
     std::string list;
+    std::string named;
     for (const std::string& code : codes) {
-      list += (list.empty() ? "" : ", ") + code;
+      const std::string name = nameOf(names.terrains, code);
+      if (name.empty()) {
+        list += (list.empty() ? "" : ", ") + escapeHtml(code);
+      } else {
+        named += (named.empty() ? "" : ", ") + name + " (TerrainType " +
+                 escapeHtml(code) + ")";
+      }
     }
-    html += "<li><b>" + escapeHtml(glyph) + "</b>: TerrainType " +
-            escapeHtml(list) + (glyph == "?" ? " (unknown terrain)" : "") +
-            "</li>";
+    std::string text = named;
+    if (!list.empty()) {
+      text += (text.empty() ? "" : ", ") + std::string("TerrainType ") + list +
+              (glyph == "?" ? " (unknown terrain)" : "");
+    }
+    html += "<li><b>" + escapeHtml(glyph) + "</b>: " + text + "</li>";
   }
   html += "</ul>\n";
   if (legend.planets || legend.starbases) {
@@ -468,13 +533,17 @@ std::string legendSection(const LegendEntries& legend) {
       html +=
           "<li><svg width=\"14\" height=\"14\" viewBox=\"-7 -7 14 14\">"
           "<circle class=\"planet\" r=\"4\"/></svg> a planet (PlanetType "
-          "not 0)</li>";
+          "not 0)" +
+          namedTypes(names.planets, legend.planetTypes, "PlanetType") +
+          "</li>";
     }
     if (legend.starbases) {
       html +=
           "<li><svg width=\"14\" height=\"14\" viewBox=\"-7 -7 14 14\">"
           "<rect class=\"starbase\" x=\"-4\" y=\"-4\" width=\"8\" "
-          "height=\"8\"/></svg> a starbase (StarbaseType not 0)</li>";
+          "height=\"8\"/></svg> a starbase (StarbaseType not 0)" +
+          namedTypes(names.starbases, legend.starbaseTypes, "StarbaseType") +
+          "</li>";
     }
     html += "</ul>\n";
   }
@@ -556,7 +625,7 @@ std::string drawnLine(int64_t drawnAt, TurnsCarried how) {
 }  // namespace
 
 MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
-                      int64_t drawnAt) {
+                      int64_t drawnAt, const PageNames& names) {
   const MapLayout layout = layOutMap(webmap);
   MapPage page;
   page.warnings = layout.warnings;
@@ -629,15 +698,15 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "<div id=\"top\" class=\"ruler\"></div><div id=\"left\" "
       "class=\"ruler\"></div>\n</div>\n<aside>\n<section "
       "id=\"details\"><h2>Hex</h2><p id=\"note\">Tap or click a hex to "
-      "see its row.</p><dl id=\"row\"></dl></section>\n" +
-      standingsSection(webmap) + legendSection(legend) +
+      "see its row.</p><dl id=\"about\"></dl><dl id=\"row\"></dl></section>\n" +
+      standingsSection(webmap, names) + legendSection(legend, names) +
       "</aside>\n</main>\n" + turnHistoryElement(carried.history) +
       "\n<script>var M={x:[" +
       std::to_string(layout.minColumn) + "," +
       std::to_string(layout.maxColumn) + "],y:[" +
       std::to_string(layout.minRow) + "," + std::to_string(layout.maxRow) +
       "],n:" + columnNames() +
-      ",r:" + widening() + "," + data + "};\nvar PAINTER=\"" + painterText() +
+      ",r:" + widening() + ",m:" + namesData(names) + "," + data + "};\nvar PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";
   page.html = std::move(html);
   return page;

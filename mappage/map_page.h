@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mappage/page_names.h"
 #include "mappage/turn_history.h"
 #include "webmap/webmap_reader.h"
 
@@ -28,8 +29,10 @@ struct MapPage {
 
 // The page of webmap drawn at drawnAt (seconds since 1970, UTC), with the
 // turns kept in the page it replaces (replaced: that page's text, empty when
-// there is none) carried forward.
+// there is none) carried forward, and the names the admin gave the
+// webmap's numbers.
 MapPage renderMapPage(const WebmapContent& webmap,
-                      const std::string& replaced = "", int64_t drawnAt = 0);
+                      const std::string& replaced = "", int64_t drawnAt = 0,
+                      const PageNames& names = PageNames());
 
 #endif  // ZELKOR_MAPPAGE_MAP_PAGE_H_

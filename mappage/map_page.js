@@ -23,6 +23,7 @@
   var RULER_LINE = parseFloat(getComputedStyle(side).lineHeight);
   var at = document.getElementById("at"), row = document.getElementById("row");
   var note = document.getElementById("note"), sel = document.getElementById("sel");
+  var about = document.getElementById("about");
   // What a screen reader is told, once, when a hex is chosen or a link
   // copied: the pointer's coordinates in #at are shown, never announced.
   var said = document.getElementById("said");
@@ -107,6 +108,12 @@
   function value(v) {
     if (v.indexOf("%") < 0) return v;
     try { return decodeURIComponent(v); } catch (e) { return v; }
+  }
+  // The name the admin gave a value of a kind (c: PoliticalControl, t:
+  // TerrainType, e: PlanetType, b: StarbaseType), or "".
+  function nameOf(kind, v) {
+    var named = M.m[kind], key = Object.keys(named).filter(function (k) { return value(k) === v; })[0];
+    return key === undefined ? "" : value(named[key]);
   }
 
   // Where hexes lie, said here alone: flat-topped hexagons of size S
@@ -765,6 +772,7 @@
     keepInAddress();
     sel.setAttribute("visibility", "hidden");
     row.textContent = "";
+    about.textContent = "";
     note.textContent = words;
   }
   function select(x, y) {
@@ -781,6 +789,22 @@
     sel.setAttribute("x", p[0]); sel.setAttribute("y", p[1]);
     sel.setAttribute("visibility", "visible");
     note.textContent = "Hex at X " + x + ", Y " + y + ":";
+    // What a player reads first, with the admin's names, then every column
+    // as the webmap holds it.
+    var at = function (name) { return value(f[M.n.indexOf(name)] || ""); };
+    var named = function (kind, column, v) {
+      var n = nameOf(kind, v);
+      return n ? n + " (" + column + " " + v + ")" : column + " " + v;
+    };
+    var kind = at("PlanetType"), base = at("StarbaseType"), terrain = at("TerrainType");
+    about.textContent = "";
+    put(about, "Owner", classNameOf(at("PoliticalControl")) +
+      (nameOf("c", at("PoliticalControl")) ? " (PoliticalControl " + at("PoliticalControl") + ")" : ""));
+    put(about, "Terrain", named("t", "TerrainType", terrain) + ", the " + M.g[glyphs[i]] + " on the map");
+    put(about, "Planet", kind === "0" ? "none" : named("e", "PlanetType", kind));
+    put(about, "Starbase", base === "0" ? "none" : named("b", "StarbaseType", base));
+    put(about, "Points", "economic " + at("CurrentEconomicPoints") + " (base " + at("BaseEconomicPoints") +
+      "), victory " + at("CurrentVictoryPoints") + " (base " + at("BaseVictoryPoints") + ")");
     for (var k = 0; k < M.n.length; k++) {
       var v = value(f[k] || "");
       put(row, M.n[k], v === "" ? "NULL" : v);
@@ -1006,7 +1030,8 @@
     return /^[0-8]$/.test(control) ? "p" + control : control === "15" ? "p15" : "pu";
   }
   function classNameOf(control) {
-    var c = classOf(control);
+    var c = classOf(control), named = nameOf("c", control);
+    if (named) return named;
     return c === "p15" ? "No control" : c === "pu" ? "Other value " + control : "Empire " + c.slice(1);
   }
   function when(seconds) {

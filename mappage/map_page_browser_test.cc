@@ -76,10 +76,16 @@ TEST(MapPageBrowserTest, PlayerControls) {
     after.hexes[i].politicalControl = "3";
   }
   after.hexes[100].planetType = "0";
-  const std::string turn1 = renderMapPage(before, "", 1765000000).html;
-  const std::string turn2 = renderMapPage(after, turn1, 1765003600).html;
-  const std::string turns =
-      dir.write("turns.html", renderMapPage(after, turn2, 1765007200).html);
+  // With the names an admin gave empire 3 and planets of type 4.
+  PageNames names;
+  names.empires = {{"3", "House Aranth"}};
+  names.planets = {{"4", "Garden world"}};
+  const std::string turn1 =
+      renderMapPage(before, "", 1765000000, names).html;
+  const std::string turn2 =
+      renderMapPage(after, turn1, 1765003600, names).html;
+  const std::string turns = dir.write(
+      "turns.html", renderMapPage(after, turn2, 1765007200, names).html);
   ToolOptions options =
       toolOptions({"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"},
                   {ZELKOR_SOURCE_DIR "/mappage/map_page_browser_test.js", page,

@@ -14,7 +14,8 @@
 // And the page of the 20 x 12 map after two turns (drawn at 1765000000 and
 // 1765003600, then again at 1765007200 with no change): between them 7
 // hexes of row 2 (X 0, 1, 2, 4, 5, 6, 7) went to empire 3, and hex 100
-// (X 0, Y 5) lost its planet.
+// (X 0, Y 5) lost its planet; the admin named empire 3 "House Aranth" and
+// planets of type 4 "Garden world".
 // Usage: node map_page_browser_test.js PAGE.html LARGE-PAGE.html
 //        LARGE-PAGE-WITHOUT-PAINTER.html AROUND-ZERO.html TURNS.html
 // Prints "ok - ..." or "not ok - ..." per check and ends with status 1 when
@@ -801,7 +802,7 @@ async function numbersAgainstTheEdges(tab, label) {
     // Hexes 40 and 45 took their planets to empire 3, 42 its starbase;
     // hex 100 was empire 6's.
     check(JSON.stringify(gains) === JSON.stringify([
-      "Empire 3 | 42 | +7 | 9 | 1 | 42 | 84", "Empire 0 | 34 | \u22121 | 7 | 34 | 34 | 68",
+      "House Aranth | 42 | +7 | 9 | 1 | 42 | 84", "Empire 0 | 34 | \u22121 | 7 | 34 | 34 | 68",
       "Empire 6 | 33 | \u22121 | 5 | 0 | 33 | 66", "Empire 8 | 33 | \u22121 | 7 | 0 | 33 | 66",
       "No control | 33 | \u22121 | 6 | 0 | 33 | 66", "Other value 9 | 33 | \u22121 | 7 | 0 | 33 | 66",
       "Empire 1 | 32 | \u22122 | 6 | 0 | 32 | 64"]),
@@ -849,13 +850,23 @@ async function numbersAgainstTheEdges(tab, label) {
           olderWords[0] === "Turn 1 of 2, " + await local(1765000000) &&
           olderWords[1] === "The oldest turn this page keeps." && olderWords[2] === true &&
           olderWords[3] === olderWords[0] + ". " + olderWords[1] &&
-          olderWords[4] === "Empire 0 35, Empire 3 35, Empire 1 34, Empire 6 34, Empire 8 34, " +
+          olderWords[4] === "Empire 0 35, House Aranth 35, Empire 1 34, Empire 6 34, Empire 8 34, " +
             "No control 34, Other value 9 34",
           "Earlier turn shows the turn before as it was, and says so", olderColour + " " + JSON.stringify(olderWords));
     await tab.mouse.click(olderCentre[0], olderCentre[1]);
     const thenRow = await rowShown(tab);
     check(thenRow["At the turn shown"] === "PoliticalControl 1, PlanetType 4, StarbaseType 0" && thenRow.PoliticalControl === "3",
           "the Hex panel says what a hex was at the turn shown, beside its row now", JSON.stringify(thenRow));
+    // What a player reads first, with the admin's names, above the row.
+    const about = await tab.evaluate(() => [...document.querySelectorAll("#about dt")]
+      .map((dt) => dt.textContent + ": " + dt.nextElementSibling.textContent));
+    check(JSON.stringify(about) === JSON.stringify([
+      "Owner: House Aranth (PoliticalControl 3)", "Terrain: TerrainType 8192, the 13 on the map",
+      "Planet: Garden world (PlanetType 4)", "Starbase: none", "Points: economic 1 (base 1), victory 2 (base 2)"]),
+          "the Hex panel shows owner, terrain, planet, starbase and points first, with the admin's names",
+          JSON.stringify(about));
+    const legendName = await tab.evaluate(() => document.querySelector("#legend [data-c=p3]").textContent);
+    check(legendName === "House Aranth (Empire 3)", "the legend names empire 3 as the admin does", legendName);
     await tab.click("#later");
     const backColour = pixel(await tab.screenshot({ clip: { x: Math.round(olderCentre[0]),
       y: Math.round(olderCentre[1] - olderCentre[2] * 1.5 / 32), width: 1, height: 1 } }));

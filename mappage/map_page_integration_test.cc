@@ -208,6 +208,37 @@ TEST_F(MapPageRunTest, TurnsAreCarriedFromThePageReplaced) {
   EXPECT_EQ(1u, read.value()->turns.size());
 }
 
+// names.txt beside config.txt, saved by Notepad: its names on the page; a
+// line that cannot be read is named with its number and left out, and the
+// page is drawn all the same.
+TEST_F(MapPageRunTest, NamesFileBesideConfigNamesTheEmpires) {
+  writeGameDb(plainGameDb(12, 20));
+  ASSERT_EQ(0, run().exitCode);
+  dir_.write("names.txt",
+             "\xEF\xBB\xBF# Game 12\r\nempire 5 The Kel Republic\r\n"
+             "empires 6 Typo\r\nterrain 64 Asteroid field\r\n");
+  const ToolRun r = runMapPage();
+  EXPECT_EQ(
+      "Info:   names.txt, line 3: 'empires' names nothing: begin the line "
+      "with empire, terrain, planet or starbase; the line is left out.\n"
+      "Info:   Wrote webmap.html: 240 hexes drawn.\n",
+      r.out);
+  EXPECT_EQ(0, r.exitCode);
+  const std::string html = page();
+  EXPECT_NE(std::string::npos,
+            html.find("</span>The Kel Republic (Empire 5)</button></li>"));
+  EXPECT_NE(std::string::npos,
+            html.find("<li><b>6</b>: Asteroid field (TerrainType 64)</li>"));
+  EXPECT_NE(std::string::npos, html.find("</span>Empire 6</button></li>"));
+
+  dir_.write("names.txt", std::string("\xFF\xFE" "e\0m\0", 6));
+  EXPECT_EQ(
+      "Info:   names.txt: saved as UTF-16 (Notepad's \"Unicode\"): save it as "
+      "UTF-8; no name is used.\n"
+      "Info:   Wrote webmap.html: 240 hexes drawn.\n",
+      runMapPage().out);
+}
+
 TEST_F(MapPageRunTest, RowMissingGivesTheWarningLine) {
   ASSERT_EQ(0, run().exitCode);
   execute("DELETE FROM maphex WHERE ID = 4", database_);

@@ -16,6 +16,7 @@
 #include "config/run_lock.h"
 #include "stops/stop.h"
 #include "mappage/map_page.h"
+#include "mappage/page_names.h"
 #include "platform/file_facts.h"
 #include "platform/file_replacement.h"
 #include "platform/process.h"
@@ -77,6 +78,34 @@ int64_t drawingTime() {
     if (*fixed != '\0' && *end == '\0' && value >= 0) return value;
   }
   return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The admin's names, from names.txt beside config.txt when there is one;
+// what cannot be read is said, a line each, and the page drawn all the
+// same.
+NamesRead readNamesFile() {
+  std::string text;
+  NamesRead read;
+  switch (readFileUpTo(kNamesFileName, kLargestNamesFile, text)) {
+    case BoundedRead::kRead:
+      read = readPageNames(text);
+      break;
+    case BoundedRead::kCannotOpen:
+      return read;
+    case BoundedRead::kTooLarge:
+      read.faults.push_back({0, NamesFault::Kind::kTooLarge, ""});
+      break;
+    case BoundedRead::kNotAFile:
+      std::cout << "Info:   " << kNamesFileName
+                << " is no file: no name is used.\n";
+      return read;
+  }
+  for (const NamesFault& fault : read.faults) {
+    std::cout << "Info:   " << kNamesFileName;
+    if (fault.line > 0) std::cout << ", line " << fault.line;
+    std::cout << ": " << namesFaultWords(fault) << ".\n";
+  }
+  return read;
 }
 
 // The page never waits for a key: a stop is its text and its status.
@@ -141,7 +170,9 @@ int main(int argc, char** argv) {
   std::string oldPage;
   const BoundedRead old = readFileUpTo(output, kLargestPageRead, oldPage);
   if (old != BoundedRead::kRead) oldPage.clear();
-  const MapPage page = renderMapPage(webmap, oldPage, drawingTime());
+  const NamesRead names = readNamesFile();
+  const MapPage page =
+      renderMapPage(webmap, oldPage, drawingTime(), names.names);
   const Outcome<Done, FileReplaceFailure> replaced =
       replaceFile(output, page.html);
   if (!replaced.ok()) return endWithStop(pageNotWrittenStop(replaced.failure()));

@@ -126,6 +126,7 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
                 "\"CurrentVictoryPoints\",\"BaseSpeedPoints\","
                 "\"CurrentSpeedPoints\",\"LOCKED\",\"LOCKID\"],"
                 "r:[0,1,2,3,4,5,6,7,7,8,8,\"1\",\"1\",\"\",\"\"],"
+                "m:{c:{},t:{},e:{},b:{}},"
                 "k:[[\"p0\",\"#332288\"],[\"p3\",\"#117733\"],"
                 "[\"p8\",\"#AA4499\"],[\"p15\",\"#DDDDDD\"]],g:[\"12\"],"
                 "c:[0,1,3,2],t:[0],e:[0],b:[0],"))
@@ -389,6 +390,39 @@ TEST(MapPageTest, FiftyTurnsOfTheLargestMapStayLight) {
   ASSERT_TRUE(read.ok() && read.value());
   EXPECT_EQ(50u, read.value()->turns.size());
   EXPECT_LE(html.size(), 700000u);
+}
+
+// The admin's names in the legend, the standings and the script's data,
+// made safe as every text from outside is; values without a name keep
+// today's words.
+TEST(MapPageTest, NamesFromTheNamesFileAreShown) {
+  WebmapContent w = twoByTwo();
+  w.hexes[1].planetType = "4";
+  w.hexes[2].starbaseType = "2";
+  PageNames names;
+  names.empires = {{"3", "House <Aranth>"}, {"15", "Nobody's land"},
+                   {"7", "Not on this map"}};
+  names.terrains = {{"4096", "Asteroid field"}};
+  names.planets = {{"4", "Garden world"}};
+  names.starbases = {{"2", "Fortress"}};
+  const std::string html = renderMapPage(w, "", 0, names).html;
+  for (const char* shown : {
+           "<span class=\"sw p3\"></span>House &lt;Aranth&gt; (Empire 3)</button></li>",
+           "<span class=\"sw p15\"></span>Nobody&#39;s land (No control)</button></li>",
+           "<span class=\"sw p0\"></span>Empire 0</button></li>",
+           "<span class=\"sw p3\"></span>House &lt;Aranth&gt;</button></th>",
+           "<span class=\"sw p8\"></span>Empire 8</button></th>",
+           "<li><b>12</b>: Asteroid field (TerrainType 4096)</li>",
+           "a planet (PlanetType not 0): Garden world (PlanetType 4)</li>",
+           "a starbase (StarbaseType not 0): Fortress (StarbaseType 2)</li>",
+           "m:{c:{\"15\":\"Nobody%27s land\",\"3\":\"House %3CAranth%3E\","
+           "\"7\":\"Not on this map\"},t:{\"4096\":\"Asteroid field\"},"
+           "e:{\"4\":\"Garden world\"},b:{\"2\":\"Fortress\"}},",
+       }) {
+    EXPECT_NE(std::string::npos, html.find(shown)) << shown;
+  }
+  EXPECT_EQ(std::string::npos, html.find("Not on this map</"));
+  EXPECT_EQ(std::string::npos, html.find("<Aranth>"));
 }
 
 TEST(MapPageTest, WhatComesFromTheServerIsEscaped) {
