@@ -647,8 +647,12 @@
     }
   }
 
+  // The zoom shown, against the whole map in the box as it is: what a link
+  // names, and what a change of the box's size keeps.
+  var zoomShown = 1;
   function show() {
     var r = box(), up = top.offsetHeight, left = side.offsetWidth;
+    zoomShown = wholeMapView().w / vb.w;
     svg.setAttribute("viewBox", vb.x + " " + vb.y + " " + vb.w + " " + vb.h);
     draw(r);
     rulers(r, up, left);
@@ -1138,7 +1142,7 @@
   // The map's box changes size with the window, and also when what stands
   // beside or below it grows (on a phone the panel below the map grows when
   // a hex is chosen or the standings open): the canvas is drawn anew at the
-  // box's size, the view's width and middle kept, so that it is never
+  // box's size, the view's zoom and middle kept, so that it is never
   // stretched.
   var boxSize = "";
   function sizeOf(r) { return r.width + "x" + r.height; }
@@ -1147,8 +1151,12 @@
     if (size === boxSize) return;
     boxSize = size;
     if (fitted) { fit(); return; }
-    var cy = vb.y + vb.h / 2, h = vb.w * r.height / Math.max(r.width, 1);
-    vb = { x: vb.x, y: cy - h / 2, w: vb.w, h: h };
+    // The zoom and the middle kept, so that a link's view means the same
+    // whatever becomes of the box after it opened (on a phone the panel
+    // below the map grows once the link's hex is shown).
+    var cx = vb.x + vb.w / 2, cy = vb.y + vb.h / 2, w = wholeMapView().w / zoomShown;
+    var h = w * r.height / Math.max(r.width, 1);
+    vb = { x: cx - w / 2, y: cy - h / 2, w: w, h: h };
     show();
   }
   if (window.ResizeObserver) new ResizeObserver(boxChanged).observe(view);

@@ -219,6 +219,23 @@ async function numbersAgainstTheEdges(tab, label) {
       "phone: the canvas keeps the box's size and pixel ratio",
       JSON.stringify(opened));
     await everyHexInView(tab, "phone with the standings open");
+    // A link made on a desktop means the same on a phone: opened there with
+    // its hex chosen (the panel below the map grows, and the 127 x 127 map's
+    // whole view turns from fitting the box's width to fitting its
+    // height), the address keeps its zoom and view, and the view's middle
+    // is the link's.
+    await tab.goto("about:blank");
+    await tab.goto("file://" + largePage + "#x=7&y=120&zoom=7.49&view=7.25,116.5");
+    await new Promise((r) => setTimeout(r, 600));
+    const phoneLink = await tab.evaluate(() => {
+      const v = document.getElementById("map").viewBox.baseVal;
+      return [location.hash, (v.x + v.width / 2 - 20) / 24, (v.y + v.height / 2 - 17.8564) / 27.7128];
+    });
+    const phoneLinkBox = await canvasAndBox(tab);
+    check(phoneLink[0] === "#x=7&y=120&zoom=7.49&view=7.25,116.5" && Math.abs(phoneLink[1] - 7.25) < 0.01 &&
+          Math.abs(phoneLink[2] - 116.5) < 0.01 && phoneLinkBox.canvasHeight === Math.round(phoneLinkBox.boxHeight * 3),
+          "phone: a desktop link keeps its zoom and view once its hex is shown",
+          JSON.stringify(phoneLink) + " " + JSON.stringify(phoneLinkBox));
     await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
     await tab.goto("file://" + page);
 
