@@ -99,4 +99,33 @@ TEST(MapPageBrowserTest, PlayerControls) {
       << run.out << run.err;
 }
 
+// What Firefox lays out otherwise: the canvas against its box on a phone,
+// a link's view, the standings with the turns' column in their panel, the
+// Go to boxes (map_page_firefox_test.js).
+TEST(MapPageBrowserTest, FirefoxKeepsTheMapWhole) {
+  ScopedTempDir dir;
+  const std::string page =
+      dir.write("webmap.html", renderMapPage(knownMap(20, 12)).html);
+  // Two turns of the largest map, 300 hexes changing hands between them.
+  const WebmapContent before = knownMap(127, 127);
+  WebmapContent after = before;
+  for (int i = 0; i < 300; ++i) after.hexes[i * 53].politicalControl = "3";
+  const std::string large = dir.write(
+      "large.html",
+      renderMapPage(after, renderMapPage(before, "", 1765000000).html,
+                    1765003600)
+          .html);
+  ToolOptions options =
+      toolOptions({"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"},
+                  {ZELKOR_SOURCE_DIR "/mappage/map_page_firefox_test.js", page,
+                   large});
+  options.program = "node";
+  options.deadline = std::chrono::seconds(120);
+  const ToolRun run = runTool(dir.path(), options);
+  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+  std::cout << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("all checks passed"))
+      << run.out << run.err;
+}
+
 }  // namespace

@@ -369,10 +369,12 @@ async function numbersAgainstTheEdges(tab, label) {
       return pixel(await tab.screenshot({ clip: { x: Math.round(s[0]), y: Math.round(s[1]), width: 1, height: 1 } }));
     };
     // The darkest pixel around a hex's terrain number.
+    // (The number's own box: a highlighted empire's border, drawn on the
+    // hex's sides, stays outside it.)
     const darkestNumber = async (x, y) => {
       const c = await hexOnScreen(tab, x, y), w = c[2];
-      const png = await tab.screenshot({ clip: { x: Math.round(c[0] - w / 4), y: Math.round(c[1] + w * 0.15),
-                                                   width: Math.round(w / 2), height: Math.round(w * 0.3) },
+      const png = await tab.screenshot({ clip: { x: Math.round(c[0] - w / 6), y: Math.round(c[1] + w * 0.15),
+                                                   width: Math.round(w / 3), height: Math.round(w * 0.25) },
                                            encoding: "base64" });
       return tab.evaluate(async (data) => {
         const image = new Image();
