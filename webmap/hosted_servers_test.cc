@@ -331,7 +331,11 @@ TEST_F(HostedServerTest, PasswordFromTheOptionFilesWhenConfigSaysAmpersand) {
                                " webadmin & webmap\n");
   const ToolRun none = run();
   EXPECT_EQ(254, none.exitCode) << none.out;  // -2
-  EXPECT_TRUE(endsWith(none.out, kLoginRefused)) << none.out;
+  EXPECT_NE(std::string::npos,
+            none.out.find("(using password: NO)\n"
+                          "        The server refused the login: check the "
+                          "user and password in config.txt.\n"))
+      << none.out;
 
   writeOptionFile("[client]\npassword=secret\n");
   expectFirstRunThenUpdateRun([&] { return run(); });
