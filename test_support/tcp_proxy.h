@@ -1,24 +1,43 @@
-// A TCP relay on a 127.0.0.1 port in front of a test's server, which can
-// hold new connections before they reach the server: a connection held so
-// is a client still waiting for the server's greeting, with nothing sent.
-// It can also stand for a proxy that does not pass on several statements at
-// once, and for a network that cuts a connection in the middle of a run.
+// A TCP relay in front of a test's server, the one every test and
+// benchmark that needs a network between the tool and its server uses. It
+// can hold new connections before they reach the server: a connection held
+// so is a client still waiting for the server's greeting, with nothing
+// sent. It can stand for a proxy that does not pass on several statements
+// at once, for a network that cuts a connection in the middle of a run,
+// and for a far network: each chunk held a delay in each direction, the
+// round trips that clients wait for counted.
 #ifndef ZELKOR_TEST_SUPPORT_TCP_PROXY_H_
 #define ZELKOR_TEST_SUPPORT_TCP_PROXY_H_
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+struct TcpProxyOptions {
+  int serverPort = 0;  // the server, at 127.0.0.1
+  // Where the relay listens: an IPv4 address (a veth address stands for
+  // another machine) and a port (0: a free one).
+  std::string listenAddress = "127.0.0.1";
+  int listenPort = 0;
+  // How long each chunk is held in each direction: a round trip costs
+  // twice as much more, and so does a connect.
+  std::chrono::milliseconds delay{0};
+  // Called as each relayed connection ends (from the relay's own thread).
+  std::function<void()> closed;
+};
 
 class TcpProxy {
  public:
   // Listens on a free 127.0.0.1 port and relays each connection to
   // 127.0.0.1:serverPort.
   explicit TcpProxy(int serverPort);
+  explicit TcpProxy(TcpProxyOptions options);
   ~TcpProxy();
   TcpProxy(const TcpProxy&) = delete;
   TcpProxy& operator=(const TcpProxy&) = delete;
@@ -45,14 +64,20 @@ class TcpProxy {
   void cutAfter(size_t bytes, int connections);
   // How many connections were cut so.
   int cuts() const { return cuts_; }
+  // The round trips clients waited for, over every connection so far: a
+  // client that sends after the server sent begins one.
+  long roundTrips() const { return roundTrips_; }
 
  private:
   void acceptLoop();
   void relay(int client);
+  void pump(int client, int server);
+  bool takeACut();
 
   int listener_ = -1;
-  int serverPort_;
+  TcpProxyOptions options_;
   int port_ = 0;
+  std::atomic<long> roundTrips_{0};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> refuseMultiStatements_{false};
   std::atomic<size_t> cutAfterBytes_{0};
