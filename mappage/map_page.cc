@@ -20,21 +20,7 @@ namespace {
 // and '-' as they are, every other byte as %XX, so that no value can end
 // the string, the row or the script.
 std::string dataValue(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
-                       c == ':' || c == '-';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return percentEscaped(text, true);
 }
 
 // How the page writes each maphex column, in the order the reader reads

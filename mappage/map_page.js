@@ -463,14 +463,20 @@
           "h" + SIZE * RING + "z"));
       }
     }
+    strokeOnHalo(rings, k, ratio, 5, 2.5);
+  }
+  // Strokes a path of the drawing black on a white halo, widths in CSS
+  // pixels whatever the zoom: it shows on every fill.
+  function strokeOnHalo(path, k, ratio, halo, line) {
     ctx.setTransform(k, 0, 0, k, -vb.x * k, -vb.y * k);
     ctx.globalAlpha = 1;
+    ctx.lineJoin = "round";
     ctx.strokeStyle = "#fff";
-    ctx.lineWidth = 5 * ratio / k;
-    ctx.stroke(rings);
+    ctx.lineWidth = halo * ratio / k;
+    ctx.stroke(path);
     ctx.strokeStyle = "#000";
-    ctx.lineWidth = 2.5 * ratio / k;
-    ctx.stroke(rings);
+    ctx.lineWidth = line * ratio / k;
+    ctx.stroke(path);
     cleared = false;
   }
   // The highlighted class's borders: each side of its hexes that no hex of
@@ -509,17 +515,7 @@
         }
       }
     }
-    var borders = new Path2D(path.join(""));
-    ctx.setTransform(k, 0, 0, k, -vb.x * k, -vb.y * k);
-    ctx.globalAlpha = 1;
-    ctx.lineJoin = "round";
-    ctx.strokeStyle = "#fff";
-    ctx.lineWidth = 4.5 * ratio / k;
-    ctx.stroke(borders);
-    ctx.strokeStyle = "#000";
-    ctx.lineWidth = 2 * ratio / k;
-    ctx.stroke(borders);
-    cleared = false;
+    strokeOnHalo(new Path2D(path.join("")), k, ratio, 4.5, 2);
   }
   // The hatch as the canvas fills it: the stamps' stripes, in the image's
   // pixels, whatever the drawing's scale k.

@@ -109,3 +109,21 @@ std::string escapeHtml(const std::string& text) {
   }
   return escaped;
 }
+
+std::string percentEscaped(const std::string& text, bool blanksAsTheyAre) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || c == '.' || c == ':' ||
+                       c == '-' || (blanksAsTheyAre && c == ' ');
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}

@@ -42,4 +42,9 @@ bool showsMarker(const std::string& code);
 // become entities.
 std::string escapeHtml(const std::string& text);
 
+// Text as a word that cannot end a script's string, row or element:
+// letters, digits, '.', ':' and '-' as they are (and blanks, when
+// blanksAsTheyAre), every other byte as %XX.
+std::string percentEscaped(const std::string& text, bool blanksAsTheyAre);
+
 #endif  // ZELKOR_MAPPAGE_MAP_STYLE_H_

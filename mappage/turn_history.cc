@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "mappage/map_style.h"
+
 namespace {
 
 constexpr char kOpening[] = "<script type=\"text/plain\" id=\"turns\">\n";
@@ -38,22 +40,7 @@ void appendNumber(std::string& out, size_t value, size_t width) {
 // digits, '.', ':' and '-' as they are, every other byte as %XX, and the
 // empty text as "~".
 std::string word(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  if (text.empty()) return "~";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == ':' ||
-                       c == '-';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return text.empty() ? "~" : percentEscaped(text, false);
 }
 
 std::optional<std::string> fromWord(const std::string& w) {
