@@ -255,7 +255,7 @@ TEST_F(WebmapRunTest, UnreachableServerAndRefusedLoginStopWithMinusTwo) {
   ScopedTempDir options;
   const std::string file = options.write(
       "my.cnf", "[client-server]\nsocket=/nonexistent/zelkor/no-server.sock\n");
-  const ToolRun unreachable = run({"MYSQL_HOME=" + options.path()});
+  const ToolRun unreachable = run(optionHome(options.path()));
   EXPECT_EQ(std::string(kBeforeServerWork) +
                 "Fatal:  Cannot connect to the MySQL server on host "
                 "'localhost': <error>\n" +
@@ -533,7 +533,7 @@ TEST_F(ExactStatementsTest, ServerReceivesTheExactStatementsEachOnItsOwnConnecti
     expectTheExactStatements(
         optionFolder.empty()
             ? std::vector<std::string>{}
-            : std::vector<std::string>{"MYSQL_HOME=" + optionFolder});
+            : optionHome(optionFolder));
   }
 }
 
