@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "mappage/base62.h"
 #include "mappage/map_layout.h"
 #include "mappage/map_script.h"
 #include "mappage/map_style.h"
@@ -176,10 +177,6 @@ std::string namesData(const PageNames& names) {
          ",e:" + object(names.planets) + ",b:" + object(names.starbases) + "}";
 }
 
-// The digits of the data's numbers, 62 to a digit.
-constexpr char kDigits[] =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
 std::string numbers(const std::vector<int>& values) {
   std::string list;
   for (int value : values) {
@@ -204,7 +201,7 @@ class PlaceStore {
   const std::vector<std::string>& texts() const { return texts_; }
 
   // As the script reads it: [texts, digits], each place's number in
-  // `width` digits of kDigits: none when there is one text (every place
+  // `width` digits of 62: none when there is one text (every place
   // takes it), 1 up to 62 texts, 2 up to 3844, 3 beyond (more than a box
   // of 256 x 256 places can need).
   std::string script() const {
@@ -215,11 +212,7 @@ class PlaceStore {
     std::string digits;
     digits.reserve(atPlace_.size() * width);
     for (int value : atPlace_) {
-      for (size_t d = width; d > 0; --d) {
-        int divisor = 1;
-        for (size_t k = 1; k < d; ++k) divisor *= 62;
-        digits += kDigits[value / divisor % 62];
-      }
+      appendBase62(digits, static_cast<size_t>(value), width);
     }
     std::vector<std::string> escaped;
     for (const std::string& text : texts_) escaped.push_back(dataValue(text));

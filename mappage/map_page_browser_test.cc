@@ -49,6 +49,24 @@ WebmapContent mapAroundZero() {
   return webmap;
 }
 
+// Runs a node script of this folder, driving a browser, on the pages
+// written in dir, and expects each of its checks to pass.
+void expectEveryCheckPasses(const ScopedTempDir& dir, const char* script,
+                            std::vector<std::string> pages,
+                            std::chrono::seconds deadline) {
+  pages.insert(pages.begin(),
+               std::string(ZELKOR_SOURCE_DIR "/mappage/") + script);
+  ToolOptions options = toolOptions(
+      {"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"}, pages);
+  options.program = "node";
+  options.deadline = deadline;
+  const ToolRun run = runTool(dir.path(), options);
+  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+  std::cout << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("all checks passed"))
+      << run.out << run.err;
+}
+
 TEST(MapPageBrowserTest, PlayerControls) {
   ScopedTempDir dir;
   const std::string page =
@@ -86,17 +104,9 @@ TEST(MapPageBrowserTest, PlayerControls) {
       renderMapPage(after, turn1, 1765003600, names).html;
   const std::string turns = dir.write(
       "turns.html", renderMapPage(after, turn2, 1765007200, names).html);
-  ToolOptions options =
-      toolOptions({"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"},
-                  {ZELKOR_SOURCE_DIR "/mappage/map_page_browser_test.js", page,
-                   large, withoutPainter, aroundZero, turns});
-  options.program = "node";
-  options.deadline = std::chrono::seconds(180);
-  const ToolRun run = runTool(dir.path(), options);
-  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
-  std::cout << run.out;
-  EXPECT_NE(std::string::npos, run.out.find("all checks passed"))
-      << run.out << run.err;
+  expectEveryCheckPasses(dir, "map_page_browser_test.js",
+                         {page, large, withoutPainter, aroundZero, turns},
+                         std::chrono::seconds(180));
 }
 
 // What Firefox lays out otherwise: the canvas against its box on a phone,
@@ -115,17 +125,8 @@ TEST(MapPageBrowserTest, FirefoxKeepsTheMapWhole) {
       renderMapPage(after, renderMapPage(before, "", 1765000000).html,
                     1765003600)
           .html);
-  ToolOptions options =
-      toolOptions({"NODE_PATH=" ZELKOR_SOURCE_DIR "/build-node/node_modules"},
-                  {ZELKOR_SOURCE_DIR "/mappage/map_page_firefox_test.js", page,
-                   large});
-  options.program = "node";
-  options.deadline = std::chrono::seconds(120);
-  const ToolRun run = runTool(dir.path(), options);
-  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
-  std::cout << run.out;
-  EXPECT_NE(std::string::npos, run.out.find("all checks passed"))
-      << run.out << run.err;
+  expectEveryCheckPasses(dir, "map_page_firefox_test.js", {page, large},
+                         std::chrono::seconds(120));
 }
 
 }  // namespace

@@ -106,6 +106,21 @@ const DRAWN = (x, y) => {
 async function hexOnScreen(tab, x, y) {
   return tab.evaluate(`(${DRAWN})(${x}, ${y})`);
 }
+// The hex of the known 20 x 12 map nearest the middle of the view: its
+// number and where it is drawn on the screen.
+async function hexNearTheMiddle(tab) {
+  return tab.evaluate(`(() => {
+    const drawn = ${DRAWN};
+    const r = document.getElementById("view").getBoundingClientRect();
+    let best = null, bd = Infinity;
+    for (let i = 0; i < 240; i++) {
+      const s = drawn(i % 20, Math.floor(i / 20));
+      const d = Math.hypot(s[0] - (r.left + r.width / 2), s[1] - (r.top + r.height / 2));
+      if (d < bd) { bd = d; best = [i, s[0], s[1]]; }
+    }
+    return best;
+  })()`);
+}
 // The canvas's pixels as they show on the page's white: RGB, row after row.
 async function picture(tab) {
   return Buffer.from(await tab.evaluate(() => {
@@ -561,17 +576,7 @@ async function numbersAgainstTheEdges(tab, label) {
     const pinchAfter = await viewWidth(tab);
     check(pinchAfter < pinchBefore * 0.8, "two fingers spread apart zoom in", pinchBefore + " -> " + pinchAfter);
     // A tap shows a hex's row too: the hex nearest the middle of the view.
-    const near = await tab.evaluate(`(() => {
-      const drawn = ${DRAWN};
-      const r = document.getElementById("view").getBoundingClientRect();
-      let best = null, bd = Infinity;
-      for (let i = 0; i < 240; i++) {
-        const s = drawn(i % 20, Math.floor(i / 20));
-        const d = Math.hypot(s[0] - (r.left + r.width / 2), s[1] - (r.top + r.height / 2));
-        if (d < bd) { bd = d; best = [i, s[0], s[1]]; }
-      }
-      return best;
-    })()`);
+    const near = await hexNearTheMiddle(tab);
     await tab.touchscreen.tap(near[1], near[2]);
     const tapped = await rowShown(tab);
     check(tapped.ID === String(near[0]), "a tap shows the hex's row",
@@ -714,17 +719,8 @@ async function numbersAgainstTheEdges(tab, label) {
     // and clears the choice with Escape; each is said once, and the
     // pointer's place is shown but never said.
     const said = () => tab.evaluate(() => document.getElementById("said").textContent);
-    const middleHex = await tab.evaluate(`(() => {
-      const drawn = ${DRAWN};
-      const r = document.getElementById("view").getBoundingClientRect();
-      let best = null, bd = Infinity;
-      for (let i = 0; i < 240; i++) {
-        const s = drawn(i % 20, Math.floor(i / 20));
-        const d = Math.hypot(s[0] - (r.left + r.width / 2), s[1] - (r.top + r.height / 2));
-        if (d < bd) { bd = d; best = [i % 20, Math.floor(i / 20)]; }
-      }
-      return best;
-    })()`);
+    const nearest = await hexNearTheMiddle(tab);
+    const middleHex = [nearest[0] % 20, Math.floor(nearest[0] / 20)];
     await tab.focus("#view");
     await tab.keyboard.press("Enter");
     const byKey = await rowShown(tab);

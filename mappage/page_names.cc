@@ -1,6 +1,7 @@
 #include "mappage/page_names.h"
 
-#include <cctype>
+#include "base/lower_case.h"
+#include "config/text_start.h"
 
 namespace {
 
@@ -46,19 +47,13 @@ bool isWholeNumber(const std::string& word) {
   return word != "-0";
 }
 
-std::string lower(std::string word) {
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return word;
-}
-
 }  // namespace
 
 NamesRead readPageNames(const std::string& file) {
   NamesRead read;
   std::string text = file;
-  if (text.size() >= 2 &&
-      ((text[0] == '\xFF' && text[1] == '\xFE') ||
-       (text[0] == '\xFE' && text[1] == '\xFF'))) {
+  const TextStart start = textStartOf(text);
+  if (start == TextStart::kUtf16) {
     read.faults.push_back({0, NamesFault::Kind::kUtf16, ""});
     return read;
   }
@@ -66,7 +61,7 @@ NamesRead readPageNames(const std::string& file) {
     read.faults.push_back({0, NamesFault::Kind::kTooLarge, ""});
     return read;
   }
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (start == TextStart::kUtf8Mark) text.erase(0, kUtf8MarkLength);
   size_t at = 0;
   for (size_t number = 1; at < text.size(); ++number) {
     size_t end = text.find('\n', at);
@@ -89,7 +84,7 @@ NamesRead readPageNames(const std::string& file) {
     };
     const std::string what = nextWord();
     std::map<std::string, std::string>* names = nullptr;
-    const std::string kind = lower(what);
+    const std::string kind = lowerCase(what);
     if (kind == "empire") names = &read.names.empires;
     if (kind == "terrain") names = &read.names.terrains;
     if (kind == "planet") names = &read.names.planets;

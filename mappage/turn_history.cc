@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "mappage/base62.h"
 #include "mappage/map_style.h"
 
 namespace {
@@ -11,29 +12,11 @@ constexpr char kOpening[] = "<script type=\"text/plain\" id=\"turns\">\n";
 constexpr char kClosing[] = "</script>";
 constexpr char kFirstLine[] = "zelkor-turns 1";
 
-constexpr char kDigits[] =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 36;
-  return -1;
-}
-
 // How many digits of 62 number the texts of a list and "no hex" (0).
 size_t widthFor(size_t texts) {
   size_t width = 1;
   for (size_t room = 62; room < texts + 1; room *= 62) ++width;
   return width;
-}
-
-void appendNumber(std::string& out, size_t value, size_t width) {
-  for (size_t d = width; d > 0; --d) {
-    size_t divisor = 1;
-    for (size_t k = 1; k < d; ++k) divisor *= 62;
-    out += kDigits[value / divisor % 62];
-  }
 }
 
 // A text as one blank-free word that cannot end the script: letters,
@@ -50,7 +33,7 @@ std::optional<std::string> fromWord(const std::string& w) {
     const char c = w[i];
     if (c == '%') {
       if (i + 2 >= w.size()) return std::nullopt;
-      const int hi = digitValue(w[i + 1]), lo = digitValue(w[i + 2]);
+      const int hi = base62Value(w[i + 1]), lo = base62Value(w[i + 2]);
       if (hi < 0 || hi > 15 || lo < 0 || lo > 15) return std::nullopt;
       out += static_cast<char>(hi * 16 + lo);
       i += 2;
@@ -97,11 +80,11 @@ struct Lists {
   }
   size_t width() const { return widthControl + widthPlanet + widthStarbase; }
   void append(std::string& out, const TurnHex& hex) {
-    appendNumber(out, hex.present ? controls.number(hex.control) : 0,
+    appendBase62(out, hex.present ? controls.number(hex.control) : 0,
                  widthControl);
-    appendNumber(out, hex.present ? planets.number(hex.planet) : 0,
+    appendBase62(out, hex.present ? planets.number(hex.planet) : 0,
                  widthPlanet);
-    appendNumber(out, hex.present ? starbases.number(hex.starbase) : 0,
+    appendBase62(out, hex.present ? starbases.number(hex.starbase) : 0,
                  widthStarbase);
   }
 };
@@ -187,7 +170,7 @@ bool readDigits(const std::string& text, size_t at, size_t width,
   if (at + width > text.size()) return false;
   out = 0;
   for (size_t k = 0; k < width; ++k) {
-    const int d = digitValue(text[at + k]);
+    const int d = base62Value(text[at + k]);
     if (d < 0) return false;
     out = out * 62 + static_cast<size_t>(d);
   }
@@ -209,16 +192,12 @@ class TurnTextReader {
     line_ = 0;
     if (!boxRead_ || lists_.size() != 3 || !placesRead_ ||
         history_.turns.empty()) {
-      return fail(TurnTextFault::Kind::kMissing);
+      return Read::failed(TurnTextFault{TurnTextFault::Kind::kMissing, 0});
     }
     return std::optional<TurnHistory>(std::move(history_));
   }
 
  private:
-  Read fail(TurnTextFault::Kind kind) {
-    fault_ = Read::failed(TurnTextFault{kind, line_});
-    return fault_;
-  }
   bool failLine(TurnTextFault::Kind kind) {
     fault_ = Read::failed(TurnTextFault{kind, line_});
     return false;

@@ -202,34 +202,34 @@ TEST(TurnHistoryTest, ATurnIsAddedOnlyWhenTheWebmapDiffers) {
 
 // The newest 50 turns at most, and no more than 400 KB of them: the
 // oldest go first.
-TEST(TurnHistoryTest, TheOldestTurnsGoFirst) {
-  const TurnBox small{0, 0, 0, 0};
+// The turns after so many in which every place of box changed hands
+// between empires 0 and 1.
+TurnHistory turnsOfChangingHands(const TurnBox& box, int turns) {
   std::optional<TurnHistory> kept;
-  for (int turn = 0; turn < 60; ++turn) {
+  for (int turn = 0; turn < turns; ++turn) {
     const std::string control = std::to_string(turn % 2);
-    kept = carryTurnsForward(kept, small, {hex(control.c_str(), "0", "0")},
-                             std::string(15, '0') + control, {}, turn)
+    kept = carryTurnsForward(
+               kept, box,
+               std::vector<TurnHex>(box.places(),
+                                    hex(control.c_str(), "0", "0")),
+               std::string(15, '0') + control, {}, turn)
                .history;
   }
+  return *kept;
+}
+
+TEST(TurnHistoryTest, TheOldestTurnsGoFirst) {
+  const std::optional<TurnHistory> kept =
+      turnsOfChangingHands(TurnBox{0, 0, 0, 0}, 60);
   ASSERT_EQ(50u, kept->turns.size());
   EXPECT_EQ(59, kept->turns.front().drawnAt);
   EXPECT_EQ(10, kept->turns.back().drawnAt);
 
   // Every hex of the largest map changing hands every turn.
-  const TurnBox large{0, 126, 0, 126};
-  kept.reset();
-  for (int turn = 0; turn < 10; ++turn) {
-    const std::string control = std::to_string(turn % 2);
-    kept = carryTurnsForward(
-               kept, large,
-               std::vector<TurnHex>(large.places(),
-                                    hex(control.c_str(), "0", "0")),
-               std::string(15, '0') + control, {}, turn)
-               .history;
-  }
-  EXPECT_LE(turnHistoryElement(*kept).size(), kLargestTurnText + 64);
-  EXPECT_GE(kept->turns.size(), 2u);
-  EXPECT_LT(kept->turns.size(), 10u);
+  const TurnHistory large = turnsOfChangingHands(TurnBox{0, 126, 0, 126}, 10);
+  EXPECT_LE(turnHistoryElement(large).size(), kLargestTurnText + 64);
+  EXPECT_GE(large.turns.size(), 2u);
+  EXPECT_LT(large.turns.size(), 10u);
 }
 
 }  // namespace
