@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   if (!read.ok()) {
     const StatementResult& failed = read.failure();
     if (failed.outcome == StatementOutcome::kServerUnreachable) {
-      return endWithStop(serverUnreachableStop(failed.problem));
+      return endWithStop(serverUnreachableStop(*failed.problem));
     }
     return endWithStop(noWebmapStop(config.value().webmapDatabaseName,
                                     failed.error, output));

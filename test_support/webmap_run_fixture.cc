@@ -32,6 +32,12 @@ void WebmapRunTest::SetUp() {
   database_ = uniqueName("webmap");
   dir_.write("game.db", plainMap().bytes());
   configure("root", "&");
+  oneConnectionHome_.write(userOptionFile(),
+                           "[zelkor-generator]\nsingle-connection\n");
+}
+
+std::vector<std::string> WebmapRunTest::oneConnection() {
+  return optionHome(oneConnectionHome_.path());
 }
 
 void WebmapRunTest::TearDown() {

@@ -116,6 +116,9 @@ class WebmapRunTest : public ::testing::Test {
   // Runs the tool in the scratch folder, with env_ and env added to its
   // environment.
   ToolRun run(const std::vector<std::string>& env = {});
+  // The environment of a run on one connection: a HOME whose option file
+  // asks for single-connection.
+  std::vector<std::string> oneConnection();
   // The output after the banner.
   static std::string afterBanner(const ToolRun& run);
   Rows hexes();
@@ -128,6 +131,7 @@ class WebmapRunTest : public ::testing::Test {
   std::string createUser(const std::string& prefix, const std::string& pw);
 
   ScopedTempDir dir_;
+  ScopedTempDir oneConnectionHome_;
   std::string socket_;  // the server the test's own statements go to
   std::vector<std::string> env_;
   std::string database_;

@@ -6,19 +6,19 @@
 #include "base/lower_case.h"
 #include "webmap/webmap_tables.h"
 
-namespace {
-
 // Everything the webmap database holds that a drop would take with it:
 // tables, views, sequences, stored routines and events, as (kind, name).
 // DATABASE() is the database the connection selected, so the name needs no
 // quoting here.
-constexpr char kListDatabaseObjects[] =
+const char kListDatabaseObjects[] =
     "SELECT TABLE_TYPE, TABLE_NAME FROM information_schema.TABLES "
     "WHERE TABLE_SCHEMA = DATABASE() "
     "UNION ALL SELECT ROUTINE_TYPE, ROUTINE_NAME FROM "
     "information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
     "UNION ALL SELECT 'EVENT', EVENT_NAME FROM information_schema.EVENTS "
     "WHERE EVENT_SCHEMA = DATABASE()";
+
+namespace {
 
 bool isWebmapTable(const std::string& kind, const std::string& name) {
   const std::string lower = lowerCase(name);
@@ -64,9 +64,11 @@ WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run) {
 
 }  // namespace
 
-WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run) {
+WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
+                                       const std::vector<std::string>& then) {
   const WebmapOutcome<Done> checked = checkOnlyTheWebmap(run);
   if (!checked.ok()) return checked.passOn<bool>();
+  run.expectNext(then);
   const std::string statement =
       "DROP DATABASE " + quoteIdentifier(run.values().databaseName);
   const WebmapOutcome<StatementResult> sent =

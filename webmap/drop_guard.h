@@ -5,6 +5,9 @@
 #ifndef ZELKOR_WEBMAP_DROP_GUARD_H_
 #define ZELKOR_WEBMAP_DROP_GUARD_H_
 
+#include <string>
+#include <vector>
+
 #include "webmap/webmap_run.h"
 
 // Drops the webmap database, once the look-up has shown that it holds
@@ -12,6 +15,12 @@
 // NotAWebmapDatabase, having dropped nothing, when it holds more or the
 // look-up fails. Gives false, after "Fatal:  Was unable to drop the
 // database!" and tallying the failure, when the server refused the drop.
-WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run);
+// then: the statements that need no database which the run sends right
+// after the drop (WebmapRun::expectNext).
+WebmapOutcome<bool> dropWebmapDatabase(
+    WebmapRun& run, const std::vector<std::string>& then = {});
+
+// The look-up of what the webmap database holds.
+extern const char kListDatabaseObjects[];
 
 #endif  // ZELKOR_WEBMAP_DROP_GUARD_H_

@@ -56,13 +56,17 @@ std::string mapDescriptionUpdateStatement(int32_t rows, int32_t columns) {
          " WHERE " + where + ";";
 }
 
+std::string mapDescriptionStatement(int32_t rows, int32_t columns,
+                                    bool databaseCreated) {
+  return databaseCreated ? mapDescriptionInsertStatement(rows, columns)
+                         : mapDescriptionUpdateStatement(rows, columns);
+}
+
 WebmapOutcome<Done> writeMapDescription(WebmapRun& run, int32_t rows,
                                         int32_t columns, bool databaseCreated) {
-  const WebmapOutcome<Written> written =
-      databaseCreated
-          ? runWebmapStatement(run, mapDescriptionInsertStatement(rows, columns))
-          : runWebmapStatement(run, mapDescriptionUpdateStatement(rows, columns),
-                               MustMatch::kARow);
+  const WebmapOutcome<Written> written = runWebmapStatement(
+      run, mapDescriptionStatement(rows, columns, databaseCreated),
+      databaseCreated ? MustMatch::kNothing : MustMatch::kARow);
   if (!written.ok()) return written.passOn<Done>();
   // A row that was not written was reported and tallied there.
   return Done{};

@@ -10,6 +10,9 @@
 
 std::string mapDescriptionInsertStatement(int32_t rows, int32_t columns);
 std::string mapDescriptionUpdateStatement(int32_t rows, int32_t columns);
+// The INSERT (databaseCreated) or the UPDATE that writeMapDescription sends.
+std::string mapDescriptionStatement(int32_t rows, int32_t columns,
+                                    bool databaseCreated);
 
 // Sends the INSERT (databaseCreated) or the UPDATE of the row; a failure is
 // reported and tallied.

@@ -26,9 +26,11 @@ namespace {
 constexpr char kErrorUpdating[] = "Info:   Error updating!\n";
 
 // The statements a user's connections sent, each batch taken apart, without
-// the transaction's own; and how many connections they came on. The server
-// logs a statement sent alone without its closing semicolon, and a batch
-// as it came: the semicolons are left out here.
+// the transaction's own, the questions one connection asks before its first
+// statement and the USE that selects the webmap database in a batch; and how
+// many connections they came on. The server logs a statement sent alone
+// without its closing semicolon, and a batch as it came: the semicolons are
+// left out here.
 struct Sent {
   std::vector<std::string> statements;
   std::set<std::string> connections;
@@ -41,13 +43,13 @@ Sent sentBy(const std::string& user, const std::string& socket) {
     sent.connections.insert(logged.connection);
     std::istringstream lines(logged.argument);
     for (std::string line; std::getline(lines, line);) {
-      // The transaction's own, and the question of how large a batch may
-      // be.
+      if (!line.empty() && line.back() == ';') line.pop_back();
       if (line == "START TRANSACTION" || line == "COMMIT" ||
-          line == "SELECT @@max_allowed_packet") {
+          line == "SHOW SESSION STATUS LIKE 'Ssl_cipher'" ||
+          line == "SELECT @@max_allowed_packet" ||
+          line.compare(0, 4, "USE ") == 0) {
         continue;
       }
-      if (!line.empty() && line.back() == ';') line.pop_back();
       sent.statements.push_back(line);
     }
   }
@@ -56,13 +58,7 @@ Sent sentBy(const std::string& user, const std::string& socket) {
 
 class SingleConnectionTest : public WebmapRunTest {
  protected:
-  void SetUp() override {
-    WebmapRunTest::SetUp();
-    home_.write(userOptionFile(), "[zelkor-generator]\nsingle-connection\n");
-  }
-  std::vector<std::string> withOption() {
-    return optionHome(home_.path());
-  }
+  std::vector<std::string> withOption() { return oneConnection(); }
   ToolRun runWithOption() { return run(withOption()); }
   int64_t count(const std::string& where) {
     return std::stoll(query("SELECT COUNT(*) FROM maphex WHERE " + where,
@@ -70,7 +66,6 @@ class SingleConnectionTest : public WebmapRunTest {
                           .at(0)
                           .at(0));
   }
-  ScopedTempDir home_;
 };
 
 // The same two runs, a first and an update run of a 30 x 30 map (one
@@ -100,6 +95,70 @@ TEST_F(SingleConnectionTest, SendsTheDefaultWaysStatementsOnOneConnection) {
   EXPECT_EQ(sent[0].statements.size(), sent[0].connections.size())
       << "the default way: a connection a statement";
   EXPECT_EQ(2u, sent[1].connections.size()) << "one connection a run";
+}
+
+// A round trip as the server logged it: the first and the last statement
+// of its text (without their semicolons) and how many it held.
+std::string roundTrip(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == ';') line.pop_back();
+    // Long statements by their beginning.
+    lines.push_back(line.size() > 40 ? line.substr(0, 40) + "..." : line);
+  }
+  if (lines.size() == 1) return lines.front();
+  return lines.front() + " | " + std::to_string(lines.size() - 2) + " more | " +
+         lines.back();
+}
+
+// One connection sends the checks of the preparation in as few round trips
+// as their order allows, the run's two questions with its first statement,
+// the START TRANSACTION in front of the rows and the map description row
+// behind them; the webmap database is selected inside a round trip, never
+// in one of its own. The update run of a valid webmap: 4 round trips after
+// the login; the first run, which finds the new database's tables empty and
+// rebuilds it: 6.
+TEST_F(SingleConnectionTest, ChecksGoInAsFewRoundTripsAsTheirOrderAllows) {
+  writeGameDb(plainGameDb(30, 30));
+  startGeneralLog();
+  const std::string user = createUser("trips", "");
+  execute("GRANT ALL PRIVILEGES ON *.* TO '" + user + "'@'" + toolLoginHost() +
+          "'");
+  configure(user, "&");
+  execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
+  const std::string db = quoteIdentifier(database_);
+  const std::string create = "CREATE DATABASE " + db;
+  const std::string questions =
+      "SHOW SESSION STATUS LIKE 'Ssl_cipher' | 1 more | ";
+  const std::vector<std::vector<std::string>> expected = {
+      {questions + create,
+       "USE " + db + " | 3 more | SELECT TABLE_TYPE, TABLE_NAME FROM infor...",
+       "DROP DATABASE " + db + " | 0 more | " + create,
+       "USE " + db + " | 1 more | CREATE TABLE mapdescription (ID INTEGER ...",
+       "START TRANSACTION | 900 more | INSERT INTO mapdescription(ID, Width, "
+       "He...",
+       "COMMIT"},
+      {questions + create,
+       "USE " + db + " | 2 more | SELECT COUNT(*) from mapdescription",
+       "START TRANSACTION | 900 more | UPDATE mapdescription SET Width='30', "
+       "He...",
+       "COMMIT"}};
+  size_t seen = 0;
+  for (const std::vector<std::string>& trips : expected) {
+    const ToolRun r = runWithOption();
+    ASSERT_EQ(0, r.exitCode) << r.out;
+    const std::vector<LoggedStatement> logged = loggedStatements(user, socket_);
+    std::vector<std::string> sent;
+    for (size_t i = seen; i < logged.size(); ++i) {
+      EXPECT_NE("Init DB", logged[i].command);
+      if (logged[i].command == "Query") {
+        sent.push_back(roundTrip(logged[i].argument));
+      }
+    }
+    seen = logged.size();
+    EXPECT_EQ(trips, sent);
+  }
 }
 
 // Two hexes share X and Y in an INSERT run: the second's INSERT fails in
@@ -192,18 +251,32 @@ TEST(SingleConnectionBatchesTest, BatchesFitTheServersPacket) {
   const ToolRun update = run();
   EXPECT_EQ(0, update.exitCode) << update.out;
   EXPECT_EQ(kUpdateRunLines, outputAfterBanner(update));
-  std::vector<size_t> batches;
-  int updates = 0;
-  for (const LoggedStatement& logged : loggedStatements("root", server.socket())) {
-    if (logged.command != "Query" ||
-        logged.argument.compare(0, 13, "UPDATE maphex") != 0) {
-      continue;
+  // The rows' batches: the first after the START TRANSACTION that goes in
+  // front of it, the last before the map description row behind it.
+  std::vector<std::string> batches;
+  for (const LoggedStatement& logged :
+       loggedStatements("root", server.socket())) {
+    if (logged.command == "Query" &&
+        logged.argument.find("UPDATE maphex") != std::string::npos) {
+      batches.push_back(logged.argument);
     }
-    batches.push_back(logged.argument.size());
+  }
+  ASSERT_LE(3u, batches.size());
+  EXPECT_EQ(0u, batches.front().find("START TRANSACTION;\nUPDATE maphex "));
+  const std::string& last = batches.back();
+  EXPECT_EQ(
+      0u, last.substr(last.rfind('\n') + 1).find("UPDATE mapdescription SET "));
+  int updates = 0;
+  for (const std::string& batch : batches) {
+    EXPECT_GE(58982u, batch.size());
     // The server logs a batch's last statement without its semicolon.
-    std::istringstream lines(logged.argument);
+    std::istringstream lines(batch);
     for (std::string line; std::getline(lines, line);) {
       if (line.back() == ';') line.pop_back();
+      if (line == "START TRANSACTION" ||
+          line.compare(0, 21, "UPDATE mapdescription") == 0) {
+        continue;
+      }
       EXPECT_EQ(0u, line.find("UPDATE maphex SET ")) << line;
       const std::string where = "WHERE ID='" + std::to_string(updates) + "'";
       EXPECT_EQ(line.size() - where.size(), line.rfind(where))
@@ -212,8 +285,6 @@ TEST(SingleConnectionBatchesTest, BatchesFitTheServersPacket) {
     }
   }
   EXPECT_EQ(900, updates);
-  EXPECT_LE(3u, batches.size());
-  for (size_t bytes : batches) EXPECT_GE(58982u, bytes);
 }
 
 // A server with a connection limit of one at a time, and one that allows

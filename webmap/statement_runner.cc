@@ -16,6 +16,7 @@
 #include "webmap/connect_diagnosis.h"
 #include "webmap/connect_plan.h"
 #include "webmap/host_word.h"
+#include "webmap/webmap_tables.h"
 
 const unsigned kErrorAccessDenied = ER_ACCESS_DENIED_ERROR;
 // MySQL's, and MariaDB's since 10.5; the headers of the client library
@@ -240,7 +241,7 @@ Outcome<ConnectPlan, StatementResult> planFor(
   if (plan.ok()) return plan.value();
   StatementResult result;
   result.outcome = StatementOutcome::kServerUnreachable;
-  result.problem = plan.failure();
+  result.problem = std::make_shared<const ConnectProblem>(plan.failure());
   return Planned::failed(result);
 }
 
@@ -252,8 +253,6 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
                               const ConnectPlan& plan) {
   const ClientOptionSettings& files = clientOptionSettings();
   StatementResult result;
-  result.problem.host = values.host;
-  result.problem.hostWordPort = plan.address.port;
   result.errorNumber = static_cast<unsigned>(e.errnum());
   result.error = e.what();
   if (isFailedSelection(result.errorNumber)) {
@@ -261,7 +260,9 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
     return result;
   }
   result.outcome = StatementOutcome::kServerUnreachable;
-  ConnectProblem& problem = result.problem;
+  ConnectProblem problem;
+  problem.host = values.host;
+  problem.hostWordPort = plan.address.port;
   problem.failure = classifyConnectFailure(result.errorNumber, result.error,
                                            plan.target.tcp, plan.tls);
   problem.errorNumber = result.errorNumber;
@@ -269,6 +270,7 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
   problem.tlsUnasked = plan.tlsUnasked;
   problem.passwordFrom = plan.passwordFromOptionFile;
   diagnoseConnectFailure(problem, plan.target, files);
+  result.problem = std::make_shared<const ConnectProblem>(std::move(problem));
   return result;
 }
 
@@ -333,17 +335,21 @@ StatementResult runStatement(const WebmapConnectionValues& values,
   return result;
 }
 
-// The connection of a run with single-connection: MySQL++'s connection,
-// opened with multi-statements, and which database it has selected.
+// The connection of a run on one connection: MySQL++'s connection, opened
+// with multi-statements, which database it has selected, and whether it
+// takes several statements at once.
 struct RunConnection::State {
+  enum class Several { kUnknown, kTaken, kRefused };
   WebmapConnectionValues values;
   ConnectPlan plan;
   std::unique_ptr<mysqlpp::Connection> conn;
   bool webmapSelected = false;
+  Several several = Several::kUnknown;
 };
 
 RunConnection::RunConnection(WebmapConnectionValues values, ConnectPlan plan)
-    : state_(new State{std::move(values), std::move(plan), nullptr, false}) {}
+    : state_(new State{std::move(values), std::move(plan), nullptr, false,
+                       State::Several::kUnknown}) {}
 
 RunConnection::~RunConnection() { close(); }
 
@@ -351,6 +357,14 @@ void RunConnection::close() {
   if (state_->conn) state_->conn->disconnect();
   state_->conn.reset();
   state_->webmapSelected = false;
+}
+
+bool RunConnection::takesSeveralStatements() const {
+  return state_->several == State::Several::kTaken;
+}
+
+bool RunConnection::refusesSeveralStatements() const {
+  return state_->several == State::Several::kRefused;
 }
 
 // Opens the connection unless it is open; the result of a connect that
@@ -421,41 +435,56 @@ std::string batchText(const std::vector<std::string>& statements) {
   return text;
 }
 
-}  // namespace
+// Reads the rows of the answer the driver holds, if it has any, into
+// result.
+void readRows(mysqlpp::DBDriver& driver, StatementResult& result) {
+  MYSQL_RES* rows = driver.store_result();
+  if (rows == nullptr) return;
+  const unsigned columns = mysql_num_fields(rows);
+  while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+    const unsigned long* lengths = mysql_fetch_lengths(rows);
+    std::vector<std::string>& read = result.rows.emplace_back();
+    for (unsigned i = 0; i < columns; ++i) {
+      // A NULL reads as "".
+      read.push_back(row[i] == nullptr ? std::string()
+                                       : std::string(row[i], lengths[i]));
+    }
+  }
+  mysql_free_result(rows);
+}
 
-std::optional<size_t> RunConnection::serverPacketBytes() {
-  const StatementResult asked =
-      run(Selects::kNoDatabase, Returns::kRows, "SELECT @@max_allowed_packet");
-  if (!asked.succeeded() || asked.rows.empty() || asked.rows[0].empty()) {
+// The two questions of askServerFacts.
+constexpr char kAskCipher[] = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+constexpr char kAskPacket[] = "SELECT @@max_allowed_packet";
+
+// The server's packet size from the answer of kAskPacket.
+std::optional<size_t> packetFrom(const StatementResult& answer) {
+  if (!answer.succeeded() || answer.rows.empty() || answer.rows[0].empty()) {
     return std::nullopt;
   }
-  const long long bytes = std::atoll(asked.rows[0][0].c_str());
+  const long long bytes = std::atoll(answer.rows[0][0].c_str());
   if (bytes <= 0) return std::nullopt;
   return static_cast<size_t>(bytes);
 }
 
-BatchResult RunConnection::runBatch(const std::vector<std::string>& statements) {
+// Whether the answer of kAskCipher names a cipher: empty on a connection in
+// plain text.
+bool encryptedFrom(const StatementResult& answer) {
+  return !answer.rows.empty() && answer.rows.front().size() > 1 &&
+         !answer.rows.front()[1].empty();
+}
+
+}  // namespace
+
+// Sends text, which holds the given number of statements, on the open
+// connection and reads each answer in turn: the first with the query, the
+// others as the next results. The server runs none after one that fails.
+BatchResult RunConnection::sendText(const std::string& text,
+                                    size_t statements) {
   BatchResult batch;
-  if (statements.empty()) return batch;
-  if (std::optional<StatementResult> failed = ensureOpen()) {
-    batch.answered.push_back(*failed);
-    batch.end = BatchResult::End::kUnreachable;
-    return batch;
-  }
-  StatementResult selected;
-  if (!selectWebmap(selected)) {
-    batch.answered.push_back(selected);
-    batch.end = selected.connectionLost ? BatchResult::End::kLost
-                                        : BatchResult::End::kStoppedAtFailure;
-    if (selected.connectionLost) batch.answered.clear();
-    return batch;
-  }
-  const std::string text = batchText(statements);
   mysqlpp::DBDriver& driver = *state_->conn->driver();
-  // Each answer in turn: the first with the query, the others as the next
-  // results. The server runs none after one that fails.
   bool ok = driver.execute(text.data(), text.size());
-  for (size_t i = 0; i < statements.size(); ++i) {
+  for (size_t i = 0; i < statements; ++i) {
     StatementResult result;
     if (!ok) {
       statementFailed(static_cast<unsigned>(driver.errnum()), driver.error(),
@@ -474,12 +503,115 @@ BatchResult RunConnection::runBatch(const std::vector<std::string>& statements) 
       }
       return batch;
     }
+    readRows(driver, result);
     result.matchedRows = driver.affected_rows();
     batch.answered.push_back(result);
-    if (i + 1 < statements.size()) {
+    if (i + 1 < statements) {
       ok = driver.next_result() == mysqlpp::DBDriver::nr_more_results;
     }
   }
   batch.end = BatchResult::End::kAll;
   return batch;
+}
+
+BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
+                                    Selects selects) {
+  BatchResult batch;
+  if (statements.empty()) return batch;
+  if (std::optional<StatementResult> failed = ensureOpen()) {
+    batch.answered.push_back(*failed);
+    batch.end = BatchResult::End::kUnreachable;
+    return batch;
+  }
+  if (selects == Selects::kNoDatabase) {
+    // The database a DROP DATABASE takes away is no longer selected.
+    for (const std::string& statement : statements) {
+      if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
+        state_->webmapSelected = false;
+      }
+    }
+    return sendText(batchText(statements), statements.size());
+  }
+  // The selection in the same round trip, as a USE in front, when the
+  // connection is known to take it so; else a round trip of its own.
+  const bool useInFront = !state_->webmapSelected && takesSeveralStatements();
+  if (!useInFront) {
+    StatementResult selected;
+    if (!selectWebmap(selected)) {
+      batch.answered.push_back(selected);
+      batch.end = selected.connectionLost ? BatchResult::End::kLost
+                                          : BatchResult::End::kStoppedAtFailure;
+      if (selected.connectionLost) batch.answered.clear();
+      return batch;
+    }
+    return sendText(batchText(statements), statements.size());
+  }
+  std::vector<std::string> text{"USE " +
+                                quoteIdentifier(state_->values.databaseName)};
+  text.insert(text.end(), statements.begin(), statements.end());
+  batch = sendText(batchText(text), text.size());
+  if (batch.answered.empty()) return batch;  // lost
+  // The USE's answer is the selection's: a failure is the first
+  // statement's, as the selection's own round trip would give it.
+  if (batch.answered.front().succeeded()) {
+    state_->webmapSelected = true;
+    batch.answered.erase(batch.answered.begin());
+  }
+  return batch;
+}
+
+Outcome<ServerFacts, StatementResult> RunConnection::askServerFacts(
+    const std::vector<std::string>& along, BatchResult* alongAnswers) {
+  using Asked = Outcome<ServerFacts, StatementResult>;
+  if (std::optional<StatementResult> failed = ensureOpen()) {
+    return Asked::failed(*failed);
+  }
+  ServerFacts facts;
+  if (state_->several != State::Several::kRefused) {
+    std::vector<std::string> asked{kAskCipher, kAskPacket};
+    if (alongAnswers != nullptr) {
+      asked.insert(asked.end(), along.begin(), along.end());
+    }
+    const BatchResult both = sendText(batchText(asked), asked.size());
+    if (both.end == BatchResult::End::kLost && both.answered.size() < 2) {
+      StatementResult lost;
+      statementFailed(CR_SERVER_LOST,
+                      "the connection to the MySQL server "
+                      "was lost before it answered",
+                      lost);
+      return Asked::failed(lost);
+    }
+    if (!both.answered.empty() && both.answered[0].succeeded()) {
+      // The server got to the second question: it takes several statements
+      // at once.
+      state_->several = State::Several::kTaken;
+      facts.encrypted = encryptedFrom(both.answered[0]);
+      facts.packetBytes = packetFrom(both.answered[1]);
+      if (alongAnswers != nullptr && both.answered[1].succeeded()) {
+        alongAnswers->end = both.end;
+        alongAnswers->answered.assign(both.answered.begin() + 2,
+                                      both.answered.end());
+      }
+      // The database a DROP DATABASE takes away is no longer selected.
+      for (const std::string& statement : along) {
+        if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
+          state_->webmapSelected = false;
+        }
+      }
+      return facts;
+    }
+    // A server (or a proxy before it) that does not take several
+    // statements at once finds a syntax error where the second begins.
+    const StatementResult& first = both.answered.front();
+    if (first.errorNumber != kErrorParse) return Asked::failed(first);
+  }
+  // One at a time.
+  const StatementResult cipher =
+      run(Selects::kNoDatabase, Returns::kRows, kAskCipher);
+  if (!cipher.succeeded()) return Asked::failed(cipher);
+  state_->several = State::Several::kRefused;
+  facts.encrypted = encryptedFrom(cipher);
+  facts.packetBytes =
+      packetFrom(run(Selects::kNoDatabase, Returns::kRows, kAskPacket));
+  return facts;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
 #include "config/connection_values.h"
 #include "webmap/connect_plan.h"
 #include "webmap/connect_problem.h"
@@ -50,8 +51,9 @@ struct StatementResult {
   // run it or not.
   bool connectionLost = false;
   // Set when outcome is kServerUnreachable: why, and what the run found
-  // out about it.
-  ConnectProblem problem;
+  // out about it. Held apart, since an upload keeps an answer for every
+  // statement and nearly all of them have none.
+  std::shared_ptr<const ConnectProblem> problem;
   Rows rows;  // a NULL reads as ""
 
   bool succeeded() const { return outcome == StatementOutcome::kSucceeded; }
@@ -99,10 +101,19 @@ struct BatchResult {
   std::vector<StatementResult> answered;
 };
 
-// One connection that carries a whole run (single-connection in the option
-// files): opened at its first statement, and again at the next statement
-// after one that lost it; it selects the webmap database when a statement
-// needs it.
+// What a run on one connection asks the server before its first statement.
+struct ServerFacts {
+  // The longest text the server takes in one statement (its
+  // max_allowed_packet); nothing when it could not be read.
+  std::optional<size_t> packetBytes;
+  // Whether the connection is encrypted (the server's Ssl_cipher is set).
+  bool encrypted = false;
+};
+
+// One connection that carries a whole run (a server on another machine, or
+// single-connection in the option files): opened at its first statement, and
+// again at the next statement after one that lost it; it selects the webmap
+// database when a statement needs it.
 class RunConnection {
  public:
   RunConnection(WebmapConnectionValues values, ConnectPlan plan);
@@ -113,19 +124,34 @@ class RunConnection {
   // As runStatement, on this connection.
   StatementResult run(Selects selects, Returns returns,
                       const std::string& statement);
-  // Statements that yield no rows, on the webmap database, in one round
-  // trip.
-  BatchResult runBatch(const std::vector<std::string>& statements);
-  // The longest text the server takes in one statement (its
-  // max_allowed_packet), asked on this connection; nothing when it cannot be
-  // asked.
-  std::optional<size_t> serverPacketBytes();
+  // Statements in one round trip; the rows of those that give rows are
+  // read. On the webmap database unless selects says otherwise: when it is
+  // not selected yet and the connection takes several statements at once,
+  // a "USE" in front selects it in the same round trip.
+  BatchResult runBatch(const std::vector<std::string>& statements,
+                       Selects selects = Selects::kWebmapDatabase);
+  // Asks the server's packet size and whether TLS is in use, both in one
+  // round trip, which also tells whether this connection takes several
+  // statements at once (a proxy may not). A result that did not succeed
+  // when they could not be asked: the connect's failure, or the question's.
+  // along: statements that need no database, sent in the same round trip
+  // behind the questions when the connection takes them so; their answers,
+  // as far as the server got, go into alongAnswers.
+  Outcome<ServerFacts, StatementResult> askServerFacts(
+      const std::vector<std::string>& along = {},
+      BatchResult* alongAnswers = nullptr);
+  // Whether the connection is known to take several statements at once
+  // (askServerFacts found it so).
+  bool takesSeveralStatements() const;
+  // Whether askServerFacts found that it does not.
+  bool refusesSeveralStatements() const;
   void close();
 
  private:
   struct State;
   std::optional<StatementResult> ensureOpen();
   bool selectWebmap(StatementResult& result);
+  BatchResult sendText(const std::string& text, size_t statements);
   std::unique_ptr<State> state_;
 };
 

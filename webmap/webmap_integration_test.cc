@@ -144,28 +144,36 @@ TEST_F(WebmapRunTest, WebmapThatDoesNotMatchTheMapIsRebuilt) {
        false,
        true},
   };
-  for (const auto& c : kCases) {
-    execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
-    if (c.firstRun) {
-      ASSERT_EQ(0, run().exitCode) << c.name;
-    } else {
-      execute("CREATE DATABASE " + quoteIdentifier(database_));
+  // A connection a statement, and one connection, whose look-ups go
+  // together: the same lines and rows.
+  for (const bool one : {false, true}) {
+    for (const auto& c : kCases) {
+      const std::string name = c.name + std::string(one ? ", one" : "");
+      const auto runHere = [&] {
+        return run(one ? oneConnection() : std::vector<std::string>{});
+      };
+      execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
+      if (c.firstRun) {
+        ASSERT_EQ(0, runHere().exitCode) << name;
+      } else {
+        execute("CREATE DATABASE " + quoteIdentifier(database_));
+      }
+      for (const std::string& statement : c.damage) {
+        execute(statement, database_);
+      }
+      const std::string missingTable = c.tableMissing ? kFound : "";
+      const ToolRun rebuilt = runHere();
+      EXPECT_EQ(std::string(kBeforeServerWork) + kFound + missingTable +
+                    kThrownOut + kDropped + kCreated + kComplete,
+                afterBanner(rebuilt))
+          << name;
+      EXPECT_EQ(0, rebuilt.exitCode) << name;
+      EXPECT_EQ(kPlainMapRows, hexes()) << name;
+      EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description()) << name;
+      EXPECT_EQ((Rows{{"mapdescription"}, {"maphex"}}),
+                query("SHOW TABLES", database_))
+          << name;
     }
-    for (const std::string& statement : c.damage) {
-      execute(statement, database_);
-    }
-    const std::string missingTable = c.tableMissing ? kFound : "";
-    const ToolRun rebuilt = run();
-    EXPECT_EQ(std::string(kBeforeServerWork) + kFound + missingTable +
-                  kThrownOut + kDropped + kCreated + kComplete,
-              afterBanner(rebuilt))
-        << c.name;
-    EXPECT_EQ(0, rebuilt.exitCode) << c.name;
-    EXPECT_EQ(kPlainMapRows, hexes()) << c.name;
-    EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description()) << c.name;
-    EXPECT_EQ((Rows{{"mapdescription"}, {"maphex"}}),
-              query("SHOW TABLES", database_))
-        << c.name;
   }
 }
 
@@ -320,52 +328,71 @@ TEST_F(WebmapRunTest, FileWithoutAMapLeavesTheWebmapAlone) {
 
 // Hexes that come in another file order than the run that inserted them:
 // the UPDATEs give rows the X and Y that other rows still hold.
+// Failed updates delete the map description row before the end of the run,
+// so that the next run rebuilds: a connection a statement, and one
+// connection, which sends the map description row with the last rows.
 TEST_F(WebmapRunTest, UpdatesThatCollideMakeTheNextRunRebuild) {
-  ASSERT_EQ(0, run().exitCode);
-  GameDbBuilder reordered = gameDbWithMap(2, 3, [](int i) {
-    return plainHex(i < 2 ? 1 - i : i, 3);  // hexes 0 and 1 swapped
-  });
-  writeGameDb(reordered);
-  const ToolRun collided = run();
-  EXPECT_EQ(252, collided.exitCode) << collided.out;  // -4
-  EXPECT_NE(std::string::npos,
-            collided.out.find("First failure: Duplicate entry '1-0' for key "
-                              "'XYIndex' (in: UPDATE maphex SET X='1', "))
-      << collided.out;
-  EXPECT_TRUE(description().empty())
-      << "the map description row is gone, so that the next run rebuilds";
+  for (const bool one : {false, true}) {
+    const auto runHere = [&] {
+      return run(one ? oneConnection() : std::vector<std::string>{});
+    };
+    execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
+    writeGameDb(plainMap());
+    ASSERT_EQ(0, runHere().exitCode);
+    GameDbBuilder reordered = gameDbWithMap(2, 3, [](int i) {
+      return plainHex(i < 2 ? 1 - i : i, 3);  // hexes 0 and 1 swapped
+    });
+    writeGameDb(reordered);
+    const ToolRun collided = runHere();
+    EXPECT_EQ(252, collided.exitCode) << collided.out;  // -4
+    EXPECT_NE(std::string::npos,
+              collided.out.find("First failure: Duplicate entry '1-0' for "
+                                "key 'XYIndex' (in: UPDATE maphex SET X='1', "))
+        << collided.out;
+    EXPECT_TRUE(description().empty())
+        << "the map description row is gone, so that the next run rebuilds; "
+        << "one connection: " << one;
 
-  const ToolRun rebuilt = run();
-  EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kThrownOut + kDropped +
-                kCreated + kComplete,
-            afterBanner(rebuilt));
-  EXPECT_EQ(0, rebuilt.exitCode);
-  Rows expected = kPlainMapRows;
-  std::swap(expected[0], expected[1]);
-  expected[0][0] = "0";
-  expected[1][0] = "1";
-  EXPECT_EQ(expected, hexes());
-  EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description());
+    const ToolRun rebuilt = runHere();
+    EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kThrownOut + kDropped +
+                  kCreated + kComplete,
+              afterBanner(rebuilt));
+    EXPECT_EQ(0, rebuilt.exitCode);
+    Rows expected = kPlainMapRows;
+    std::swap(expected[0], expected[1]);
+    expected[0][0] = "0";
+    expected[1][0] = "1";
+    EXPECT_EQ(expected, hexes());
+    EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description());
+  }
 }
 
 TEST_F(WebmapRunTest, UpdateThatFindsNoRowFails) {
-  ASSERT_EQ(0, run().exitCode);
-  // The mapdescription row under another ID: the validity test counts one
-  // row, but the UPDATE finds none.
-  execute("UPDATE mapdescription SET ID = 1", database_);
-  const ToolRun r = run();
-  EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kValid +
-                "Info:   Error updating!\n" + kComplete +
-                "Fatal:  1 statement failed on the MySQL server; the webmap "
-                "is incomplete. First failure: no row has this ID (in: UPDATE "
-                "mapdescription SET Width='3', Height='2', "
-                "CorrectedBaseAIs='1' WHERE ID='777777';)\n",
-            afterBanner(r));
-  EXPECT_EQ(252, r.exitCode);
-  const ToolRun next = run();
-  EXPECT_EQ(0, next.exitCode) << next.out;
-  EXPECT_NE(std::string::npos, next.out.find(kThrownOut));
-  EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description());
+  for (const bool one : {false, true}) {
+    const auto runHere = [&] {
+      return run(one ? oneConnection() : std::vector<std::string>{});
+    };
+    execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
+    ASSERT_EQ(0, runHere().exitCode);
+    // The mapdescription row under another ID: the validity test counts one
+    // row, but the UPDATE finds none.
+    execute("UPDATE mapdescription SET ID = 1", database_);
+    const ToolRun r = runHere();
+    EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kValid +
+                  "Info:   Error updating!\n" + kComplete +
+                  "Fatal:  1 statement failed on the MySQL server; the "
+                  "webmap is incomplete. First failure: no row has this ID "
+                  "(in: UPDATE mapdescription SET Width='3', Height='2', "
+                  "CorrectedBaseAIs='1' WHERE ID='777777';)\n",
+              afterBanner(r))
+        << "one connection: " << one;
+    EXPECT_EQ(252, r.exitCode);
+    EXPECT_TRUE(description().empty()) << "one connection: " << one;
+    const ToolRun next = runHere();
+    EXPECT_EQ(0, next.exitCode) << next.out;
+    EXPECT_NE(std::string::npos, next.out.find(kThrownOut));
+    EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description());
+  }
 }
 
 TEST_F(WebmapRunTest, DatabaseNameTheServerRefusesIsNoSuccess) {

@@ -18,9 +18,14 @@ const std::string kDeleteMapDescription =
 
 }  // namespace
 
-WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run) {
+std::string createDatabaseStatement(const std::string& name) {
+  return "CREATE DATABASE " + quoteIdentifier(name);
+}
+
+WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
+                                         const std::vector<std::string>& then) {
   const std::string statement =
-      "CREATE DATABASE " + quoteIdentifier(run.values().databaseName);
+      createDatabaseStatement(run.values().databaseName);
   const WebmapOutcome<StatementResult> sent =
       run.send(Selects::kNoDatabase, Returns::kNoRows, statement);
   if (!sent.ok()) return sent.passOn<bool>();
@@ -38,7 +43,11 @@ WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run) {
             << "        Updating structure...\n";
   // A table that could not be made is reported and tallied there, and the
   // statements that need it fail in turn: the database was created all the
-  // same.
+  // same. The second table and what follows go with the first (on one
+  // connection that takes several statements at once).
+  std::vector<std::string> next{createMapDescriptionStatement()};
+  next.insert(next.end(), then.begin(), then.end());
+  run.expectNext(next);
   for (const std::string& create :
        {createMapHexStatement(), createMapDescriptionStatement()}) {
     const WebmapOutcome<Written> made = runWebmapStatement(run, create);
@@ -82,9 +91,19 @@ std::string countHexIdsStatement(int32_t hexCount) {
 }
 
 WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
-  WebmapOutcome<bool> created = createWebmapDatabase(run);
+  // A database created now has empty tables: the first look-up finds it
+  // invalid, and it goes with the tables, as does the drop guard's look-up
+  // that follows.
+  WebmapOutcome<bool> created =
+      createWebmapDatabase(run, {kCountMapHex, kListDatabaseObjects});
   if (!created.ok()) return created;
   const bool databaseCreated = created.value();
+  // A database found holds a valid webmap after every completed run: the
+  // three look-ups go together (the second and third, reads, only go
+  // unused when it does not).
+  if (!databaseCreated) {
+    run.expectNext({countHexIdsStatement(hexCount), kCountMapDescription});
+  }
 
   // IDs are unique, so hexCount rows of which hexCount have an ID below
   // hexCount are exactly the rows 0 ... hexCount - 1 that UPDATEs find. A
@@ -120,7 +139,8 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   // A drop that the server refused was reported and tallied there; the
   // create that follows then finds the old database and the rows are
   // updated.
-  const WebmapOutcome<bool> dropped = dropWebmapDatabase(run);
+  const WebmapOutcome<bool> dropped = dropWebmapDatabase(
+      run, {createDatabaseStatement(run.values().databaseName)});
   if (!dropped.ok()) return dropped.passOn<bool>();
   return createWebmapDatabase(run);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "webmap/webmap_run.h"
 
@@ -19,8 +20,13 @@ constexpr int32_t kMostCheckConnections = 14;
 // Creates the webmap database and its two tables. Gives true when CREATE
 // DATABASE succeeded; false (after "Info:   Found webmap database.
 // Updating...") when it failed, which is the normal outcome for an existing
-// database and is not tallied as a failure.
-WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run);
+// database and is not tallied as a failure. then: the webmap statements the
+// run sends right after the two tables (WebmapRun::expectNext).
+WebmapOutcome<bool> createWebmapDatabase(
+    WebmapRun& run, const std::vector<std::string>& then = {});
+
+// "CREATE DATABASE `name`".
+std::string createDatabaseStatement(const std::string& name);
 
 // Reads a count text as the standard text-to-int conversion does: leading
 // white space, one optional sign, digits; no digits reads as 0.

@@ -47,19 +47,58 @@ std::string connectPlanLine(const ConnectPlan& plan, bool encrypted) {
   return line + "\n";
 }
 
-void WebmapRun::announcePlan() {
+void WebmapRun::announcePlan(Selects selects, const std::string& statement) {
   // Never inside the upload's transaction: a question whose connection is
   // lost there would leave the statements after it outside.
-  if (announced_ || inTransaction_) return;
-  // Whether the connection is encrypted: the server's Ssl_cipher, empty on
-  // a connection in plain text. On the run's one connection, or on a
-  // connection of its own.
-  const std::string statement = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+  if (inTransaction_) return;
+  if (connection_ && !batchBytes_) {
+    // The first statement, and those expected after it, in the same round
+    // trip, when they need no database.
+    std::vector<std::string> along;
+    if (selects == Selects::kNoDatabase && !statement.empty()) {
+      along.push_back(statement);
+      along.insert(along.end(), expected_.begin(), expected_.end());
+    }
+    BatchResult alongAnswers;
+    const Outcome<ServerFacts, StatementResult> facts =
+        connection_->askServerFacts(along,
+                                    along.empty() ? nullptr : &alongAnswers);
+    // A connection lost among them leaves them to be sent again.
+    if (alongAnswers.end != BatchResult::End::kLost) {
+      if (!alongAnswers.answered.empty()) expected_.clear();
+      keepWaiting(along, 0, alongAnswers);
+    }
+    if (!facts.ok()) {
+      const StatementResult& failed = facts.failure();
+      // A connect that fails is the next statement's to stop the run with;
+      // a question whose connection was lost is asked again before the next
+      // statement. A server that refuses the questions gets batches of the
+      // size that needs no asking, and no line.
+      if (failed.outcome == StatementOutcome::kServerUnreachable ||
+          failed.connectionLost) {
+        return;
+      }
+      batchBytes_ = kBatchBytesUnasked;
+      announced_ = true;
+      return;
+    }
+    const std::optional<size_t> packet = facts.value().packetBytes;
+    batchBytes_ = packet
+                      ? std::clamp<size_t>(*packet / 100 * kBatchShareOfPacket,
+                                           1, kBatchBytesMost)
+                      : kBatchBytesUnasked;
+    if (!announced_) {
+      announced_ = true;
+      out() << connectPlanLine(*plan_, facts.value().encrypted);
+    }
+    return;
+  }
+  if (announced_ || connection_) return;
+  // Whether the connection is encrypted, on a connection of its own: the
+  // server's Ssl_cipher, empty on a connection in plain text.
   const StatementResult cipher =
-      connection_ ? connection_->run(Selects::kNoDatabase, Returns::kRows,
-                                     statement)
-                  : runStatement(values_, *plan_, Selects::kNoDatabase,
-                                 Returns::kRows, statement);
+      runStatement(values_, *plan_, Selects::kNoDatabase, Returns::kRows,
+                   "SHOW SESSION STATUS LIKE 'Ssl_cipher'");
   // A connect that fails is the next statement's to stop the run with; a
   // question that got no answer is asked again before the next statement.
   if (!cipher.succeeded()) return;
@@ -84,9 +123,9 @@ WebmapOutcome<StatementResult> WebmapRun::withConnectPatience(Attempt attempt) {
       return result;
     }
     const std::chrono::milliseconds pause = pauseAfter(patience_, tries);
-    if (!worthAnotherTry(result.problem.failure, reachedServer_) ||
+    if (!worthAnotherTry(result.problem->failure, reachedServer_) ||
         waited + pause > patience_.limit) {
-      return WebmapOutcome<StatementResult>::failed(result.problem);
+      return WebmapOutcome<StatementResult>::failed(*result.problem);
     }
     if (!announced && waited + pause >= patience_.announceAfter) {
       out() << "Info:   Waiting for the MySQL server: " << result.error << "\n";
@@ -109,15 +148,98 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
       TransactionLost{result.error, result.connectionLost});
 }
 
+void WebmapRun::expectNext(std::vector<std::string> statements) {
+  if (!connection_) return;
+  expected_ = std::move(statements);
+}
+
+std::optional<StatementResult> WebmapRun::waitingAnswer(
+    const std::string& statement) {
+  if (waiting_.empty()) return std::nullopt;
+  if (waiting_.front().first != statement) {
+    // The run went another way than expected (a read's answer showed
+    // something else to do): what was sent ahead was only read.
+    waiting_.clear();
+    expected_.clear();
+    return std::nullopt;
+  }
+  StatementResult answer = std::move(waiting_.front().second);
+  waiting_.pop_front();
+  return answer;
+}
+
+namespace {
+
+// The answer of a statement whose connection was lost before it answered:
+// whether the server ran it cannot be known, so it has failed.
+StatementResult lostBeforeAnswer() {
+  StatementResult lost;
+  lost.outcome = StatementOutcome::kFailed;
+  lost.connectionLost = true;
+  lost.error =
+      "the connection to the MySQL server was lost before it "
+      "answered";
+  return lost;
+}
+
+}  // namespace
+
+void WebmapRun::keepWaiting(const std::vector<std::string>& batch, size_t first,
+                            const BatchResult& answers) {
+  for (size_t k = first; k < batch.size(); ++k) {
+    if (k < answers.answered.size()) {
+      waiting_.emplace_back(batch[k], answers.answered[k]);
+    } else if (answers.end == BatchResult::End::kLost) {
+      waiting_.emplace_back(batch[k], lostBeforeAnswer());
+    }
+  }
+}
+
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
                                                Returns returns,
                                                const std::string& statement) {
-  announcePlan();
+  announcePlan(selects, statement);
   if (!connection_) {
     return withConnectPatience([&] {
       return plan_ ? runStatement(values_, *plan_, selects, returns, statement)
                    : runStatement(values_, selects, returns, statement);
     });
+  }
+  if (beginWaits_) {
+    const WebmapOutcome<Done> begun = sendBegin();
+    if (!begun.ok()) return begun.passOn<StatementResult>();
+  }
+  if (std::optional<StatementResult> waited = waitingAnswer(statement)) {
+    const WebmapOutcome<Done> kept = checkTransaction(*waited);
+    if (!kept.ok()) return kept.passOn<StatementResult>();
+    return *waited;
+  }
+  if ((selects == Selects::kWebmapDatabase || !expected_.empty()) &&
+      connection_->takesSeveralStatements()) {
+    // The statement and those expected after it, in one round trip, with
+    // the webmap database selected in it when it is not yet.
+    // An upload of no rows leaves the statement expected after it to be
+    // the next one itself.
+    if (!expected_.empty() && expected_.front() == statement) {
+      expected_.erase(expected_.begin());
+    }
+    std::vector<std::string> batch{statement};
+    batch.insert(batch.end(), expected_.begin(), expected_.end());
+    expected_.clear();
+    BatchResult answers;
+    WebmapOutcome<StatementResult> sent = withConnectPatience([&] {
+      answers = connection_->runBatch(batch, selects);
+      return answers.end == BatchResult::End::kUnreachable
+                 ? answers.answered.front()
+                 : StatementResult{};
+    });
+    if (!sent.ok()) return sent;
+    sent = answers.answered.empty() ? lostBeforeAnswer()
+                                    : answers.answered.front();
+    keepWaiting(batch, 1, answers);
+    const WebmapOutcome<Done> kept = checkTransaction(sent.value());
+    if (!kept.ok()) return kept.passOn<StatementResult>();
+    return sent;
   }
   WebmapOutcome<StatementResult> sent = withConnectPatience(
       [&] { return connection_->run(selects, returns, statement); });
@@ -129,17 +251,11 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
 
 size_t WebmapRun::batchBytes() {
   if (!connection_) return kBatchBytesUnasked;
-  // Asked once, before the transaction begins (beginTransaction): a
-  // question whose connection is lost inside the transaction would leave the
+  // Asked with the run's first statement (announcePlan), never inside the
+  // transaction: a question whose connection is lost there would leave the
   // statements after it on a new connection, outside the transaction.
-  if (!batchBytes_) {
-    const std::optional<size_t> packet = connection_->serverPacketBytes();
-    batchBytes_ = packet ? std::clamp<size_t>(
-                               *packet / 100 * kBatchShareOfPacket, 1,
-                               kBatchBytesMost)
-                         : kBatchBytesUnasked;
-  }
-  return *batchBytes_;
+  if (!batchBytes_) announcePlan();
+  return batchBytes_.value_or(kBatchBytesUnasked);
 }
 
 WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
@@ -147,6 +263,13 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     const std::function<void(size_t)>& answered) {
   using Sent = WebmapOutcome<std::vector<StatementResult>>;
   std::vector<StatementResult> results;
+  // A connection found not to take several statements at once, said once
+  // at the first batch.
+  if (!batchesRefused_ && connection_->refusesSeveralStatements()) {
+    batchesRefused_ = true;
+    out() << "Info:   The MySQL server takes one statement at a time on "
+             "this connection: sending them so.\n";
+  }
   size_t next = 0;
   while (next < statements.size()) {
     if (answered && next > 0) answered(next);
@@ -157,15 +280,33 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
       results.push_back(one.value());
       continue;
     }
+    // The START TRANSACTION that waits goes in front of the batch, the
+    // statements expected after these behind the last batch, on a
+    // connection that takes several statements at once.
+    const bool riders = connection_->takesSeveralStatements();
+    std::vector<std::string> batch;
+    if (riders && beginWaits_) batch.push_back("START TRANSACTION");
+    const size_t begin = batch.size();
     // As many as fit in batchBytes(), and at least one.
     const size_t budget = batchBytes();
+    size_t bytes = 0;
+    for (const std::string& rider : batch) bytes += rider.size() + 2;
     size_t end = next;
-    for (size_t bytes = 0; end < statements.size(); ++end) {
+    for (; end < statements.size(); ++end) {
       bytes += statements[end].size() + 2;  // its line end and semicolon
       if (bytes > budget && end > next) break;
     }
-    const std::vector<std::string> batch(statements.begin() + next,
-                                         statements.begin() + end);
+    batch.insert(batch.end(), statements.begin() + next,
+                 statements.begin() + end);
+    const size_t after = batch.size();
+    if (riders && end == statements.size()) {
+      batch.insert(batch.end(), expected_.begin(), expected_.end());
+      expected_.clear();
+    }
+    if (!riders && beginWaits_) {
+      const WebmapOutcome<Done> begun = sendBegin();
+      if (!begun.ok()) return begun.passOn<std::vector<StatementResult>>();
+    }
     BatchResult answers;
     const WebmapOutcome<StatementResult> opened = withConnectPatience([&] {
       answers = connection_->runBatch(batch);
@@ -174,13 +315,39 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
                  : StatementResult{};
     });
     if (!opened.ok()) return opened.passOn<std::vector<StatementResult>>();
+    if (begin > 0) {
+      // The START TRANSACTION's answer. One that failed leaves each
+      // statement on its own, as the default way has it, and is tallied;
+      // the server ran none of the batch after it, which goes again.
+      beginWaits_ = false;
+      if (answers.answered.empty()) {
+        const WebmapOutcome<Done> kept = checkTransaction(lostBeforeAnswer());
+        if (!kept.ok()) return kept.passOn<std::vector<StatementResult>>();
+        continue;
+      }
+      const StatementResult begun = answers.answered.front();
+      if (!begun.succeeded()) {
+        const WebmapOutcome<Done> kept = checkTransaction(begun);
+        if (!kept.ok()) return kept.passOn<std::vector<StatementResult>>();
+        inTransaction_ = false;
+        recordFailure("START TRANSACTION", begun);
+        continue;
+      }
+      answers.answered.erase(answers.answered.begin());
+    }
+    // The answers of the statements sent behind the upload wait for them.
+    if (answers.answered.size() > after - begin) {
+      keepWaiting(std::vector<std::string>(batch.begin() + begin, batch.end()),
+                  after - begin, answers);
+      answers.answered.resize(after - begin);
+    }
     // A server (or a proxy before it) that does not take several statements
     // at once finds a syntax error where the second begins.
     if (answers.end == BatchResult::End::kStoppedAtFailure &&
-        answers.answered.size() == 1 && batch.size() > 1 &&
-        answers.answered.front().errorNumber == kErrorParse) {
+        answers.answered.size() == 1 && end - next > 1 &&
+        answers.answered.front().errorNumber == kErrorParse && !riders) {
       WebmapOutcome<StatementResult> alone =
-          send(Selects::kWebmapDatabase, Returns::kNoRows, batch.front());
+          send(Selects::kWebmapDatabase, Returns::kNoRows, statements[next]);
       if (!alone.ok()) return alone.passOn<std::vector<StatementResult>>();
       if (alone.value().succeeded()) {
         batchesRefused_ = true;
@@ -199,11 +366,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     next += answers.answered.size();
     if (answers.end == BatchResult::End::kLost) {
       // Whether the server ran them cannot be known: each has failed.
-      StatementResult lost;
-      lost.outcome = StatementOutcome::kFailed;
-      lost.connectionLost = true;
-      lost.error = "the connection to the MySQL server was lost before it "
-                   "answered";
+      const StatementResult lost = lostBeforeAnswer();
       const WebmapOutcome<Done> kept = checkTransaction(lost);
       if (!kept.ok()) return kept.passOn<std::vector<StatementResult>>();
       for (; next < end; ++next) results.push_back(lost);
@@ -216,6 +379,19 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
 WebmapOutcome<Done> WebmapRun::beginTransaction() {
   if (!connection_) return Done{};
   batchBytes();
+  if (connection_->takesSeveralStatements()) {
+    // Sent in front of the next statement or batch, and in the transaction
+    // from now on: a connection lost before its answer undid it all.
+    beginWaits_ = true;
+    inTransaction_ = true;
+    return Done{};
+  }
+  return sendBegin();
+}
+
+WebmapOutcome<Done> WebmapRun::sendBegin() {
+  beginWaits_ = false;
+  inTransaction_ = false;
   const WebmapOutcome<StatementResult> begun =
       send(Selects::kWebmapDatabase, Returns::kNoRows, "START TRANSACTION");
   if (!begun.ok()) return begun.passOn<Done>();
@@ -230,7 +406,12 @@ WebmapOutcome<Done> WebmapRun::beginTransaction() {
 }
 
 WebmapOutcome<Done> WebmapRun::commitTransaction() {
-  if (!connection_ || !inTransaction_) return Done{};
+  if (!connection_) return Done{};
+  if (beginWaits_) {
+    const WebmapOutcome<Done> begun = sendBegin();
+    if (!begun.ok()) return begun;
+  }
+  if (!inTransaction_) return Done{};
   // A COMMIT whose answer was lost may have been carried out: it fails like
   // any statement, and the next run rebuilds.
   inTransaction_ = false;
@@ -251,6 +432,10 @@ WebmapOutcome<Done> WebmapRun::transaction(
   std::chrono::milliseconds waited{0};
   std::optional<TransactionLost> firstLoss;
   for (int tries = 1;; ++tries) {
+    // Nothing sent ahead on a connection that was lost still waits.
+    expected_.clear();
+    waiting_.clear();
+    beginWaits_ = false;
     WebmapOutcome<Done> sent = beginTransaction();
     if (sent.ok()) sent = statements();
     if (sent.ok()) sent = commitTransaction();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,10 +91,11 @@ struct FailedStatement {
 // The share of the server's max_allowed_packet that a batch of statements
 // may fill on one connection (the rest is a margin); the most a batch holds
 // however large the packet (MariaDB 10.11 runs a 127 x 127 upload in
-// batches of up to about 700 KB in 0.5 s, in batches of 1 MB and more in
-// 1 s); and the bytes a batch holds when the server cannot be asked.
+// batches of up to about 850 KB in 0.4 s of its time, in batches of 900 KB
+// and more in 0.85 s); and the bytes a batch holds when the server cannot be
+// asked.
 constexpr size_t kBatchShareOfPacket = 90;  // percent
-constexpr size_t kBatchBytesMost = 512 * 1024;
+constexpr size_t kBatchBytesMost = 704 * 1024;
 constexpr size_t kBatchBytesUnasked = 64 * 1024;
 
 // How many times in all a transaction is sent whose connection was lost.
@@ -127,9 +129,18 @@ class WebmapRun {
   WebmapOutcome<StatementResult> send(Selects selects, Returns returns,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
-  // server's max_allowed_packet (asked once, before the upload's
-  // transaction), at most kBatchBytesMost.
+  // server's max_allowed_packet (asked once, before the first statement),
+  // at most kBatchBytesMost.
   size_t batchBytes();
+  // On one connection that takes several statements at once: the
+  // statements that the run sends right after the next one it sends, in
+  // this order (on the database that one selects), whenever that one and each
+  // before them succeed (or reads, which change nothing when their answers go
+  // unused). They go out in the same round trip as that one (after the upload's
+  // last batch, for the upload), and their answers wait until they are sent;
+  // one that the server did not get to goes out when it is sent. Nothing
+  // otherwise.
+  void expectNext(std::vector<std::string> statements);
   // With single-connection: statements that yield no rows, on the webmap
   // database, in batches of up to batchBytes(); one result for each, in
   // order. A statement that
@@ -143,6 +154,8 @@ class WebmapRun {
       const std::vector<std::string>& statements,
       const std::function<void(size_t)>& answered = nullptr);
   // With single-connection, the upload's transaction (nothing otherwise).
+  // On a connection that takes several statements at once, the START
+  // TRANSACTION goes in front of the next statement or batch.
   WebmapOutcome<Done> beginTransaction();
   WebmapOutcome<Done> commitTransaction();
   // Sends statements (the upload) in the transaction: begun, then
@@ -180,8 +193,21 @@ class WebmapRun {
   WebmapOutcome<StatementResult> withConnectPatience(Attempt attempt);
   // A statement that lost the connection inside the transaction.
   WebmapOutcome<Done> checkTransaction(const StatementResult& result);
-  // The line of a server on another machine, once.
-  void announcePlan();
+  // On one connection, asks the server's packet size and whether TLS is in
+  // use, with the run's first statement when it needs no database (its
+  // answer then waits for it); the line of a server on another machine,
+  // once.
+  void announcePlan(Selects selects = Selects::kWebmapDatabase,
+                    const std::string& statement = "");
+  // Sends the START TRANSACTION that waits in front of the next statement.
+  WebmapOutcome<Done> sendBegin();
+  // The answer a statement sent ahead got, if it is the next waiting one;
+  // otherwise the waiting answers are dropped.
+  std::optional<StatementResult> waitingAnswer(const std::string& statement);
+  // The answers of the batch's statements from first on (the statements
+  // sent ahead), to wait; those a lost connection took away have failed.
+  void keepWaiting(const std::vector<std::string>& batch, size_t first,
+                   const BatchResult& answers);
 
   WebmapConnectionValues values_;
   std::optional<ConnectPlan> plan_;
@@ -191,6 +217,12 @@ class WebmapRun {
   bool batchesRefused_ = false;
   std::optional<size_t> batchBytes_;
   bool inTransaction_ = false;
+  // A START TRANSACTION to go in front of the next statement.
+  bool beginWaits_ = false;
+  // Statements to go with the next one (expectNext), and the answers of
+  // those that went so, in order.
+  std::vector<std::string> expected_;
+  std::deque<std::pair<std::string, StatementResult>> waiting_;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
   int failedStatements_ = 0;
