@@ -116,6 +116,7 @@ TcpProxy::TcpProxy(int serverPort) : TcpProxy([serverPort] {
 }()) {}
 
 TcpProxy::TcpProxy(TcpProxyOptions options) : options_(std::move(options)) {
+  ipv4(options_.serverAddress, options_.serverPort);  // readable, or throws
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = ipv4(options_.listenAddress, options_.listenPort);
   socklen_t length = sizeof address;
@@ -191,7 +192,7 @@ void TcpProxy::relay(int client) {
     std::this_thread::sleep_for(2 * options_.delay);
   }
   const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = ipv4("127.0.0.1", options_.serverPort);
+  const sockaddr_in address = ipv4(options_.serverAddress, options_.serverPort);
   if (server >= 0 &&
       connect(server, reinterpret_cast<const sockaddr*>(&address),
               sizeof address) == 0) {

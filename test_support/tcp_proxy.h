@@ -20,7 +20,10 @@
 #include <vector>
 
 struct TcpProxyOptions {
-  int serverPort = 0;  // the server, at 127.0.0.1
+  // The server: an IPv4 address (a server inside a network namespace has
+  // one of its own) and its port.
+  std::string serverAddress = "127.0.0.1";
+  int serverPort = 0;
   // Where the relay listens: an IPv4 address (a veth address stands for
   // another machine) and a port (0: a free one).
   std::string listenAddress = "127.0.0.1";
@@ -35,7 +38,7 @@ struct TcpProxyOptions {
 class TcpProxy {
  public:
   // Listens on a free 127.0.0.1 port and relays each connection to
-  // 127.0.0.1:serverPort.
+  // 127.0.0.1:serverPort; or as options say.
   explicit TcpProxy(int serverPort);
   explicit TcpProxy(TcpProxyOptions options);
   ~TcpProxy();

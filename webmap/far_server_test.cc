@@ -12,11 +12,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gamedb_builder/game_db_builder.h"
 #include "test_support/private_network.h"
 #include "test_support/private_server.h"
+#include "test_support/tcp_proxy.h"
 #include "test_support/temp_dir.h"
 #include "test_support/test_certificates.h"
 #include "test_support/test_server.h"
@@ -114,14 +116,29 @@ std::string farRunLines(const std::string& localLines,
 }
 
 // A 127 x 127 map, a first run and an update run, with no option file, on a
-// server that requires secure transport: each on one connection, every row
-// written; the map page reads the webmap back the same way.
+// server that requires secure transport, through a relay that adds 20 ms of
+// round trip, listening on this end of the veth pair (not loopback): each
+// on one connection, every row written, in at most 15 and 13 round trips
+// (the TLS handshake's messages may share one, by their timing); the map
+// page reads the webmap back the same way.
 TEST_F(FarServerTest, NoSettingsGiveOneEncryptedConnectionARun) {
   startServer(Tls::kRequired);
+  TcpProxyOptions far;
+  far.serverAddress = network_.insideAddress();
+  far.serverPort = 3306;
+  far.listenAddress = network_.outsideAddress();
+  far.delay = std::chrono::milliseconds(10);
+  TcpProxy relay(far);
+  dir_.write("config.txt", "game.db " + network_.outsideAddress() + ":" +
+                               std::to_string(relay.port()) +
+                               " far far-secret webmap\n");
   constexpr int kSide = 127;
   dir_.write("game.db", plainGameDb(kSide, kSide).bytes());
   size_t connectionsBefore = 0;
+  const std::map<std::string, long> kMostRoundTrips = {{"first", 15},
+                                                       {"update", 13}};
   for (const char* run : {"first", "update"}) {
+    const long tripsBefore = relay.roundTrips();
     const ToolRun r = runProgram(toolPath());
     EXPECT_EQ(0, r.exitCode) << run << " run\n" << r.out << r.err;
     const std::string out = outputAfterBanner(r);
@@ -138,6 +155,10 @@ TEST_F(FarServerTest, NoSettingsGiveOneEncryptedConnectionARun) {
     EXPECT_EQ(connectionsBefore + 1, connections.size())
         << run << " run: one connection";
     connectionsBefore = connections.size();
+    // The round trips the run waited for, once the relay has passed on the
+    // connection's last bytes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GE(kMostRoundTrips.at(run), relay.roundTrips() - tripsBefore) << run;
   }
   const ToolRun page = runProgram(mapPagePath());
   EXPECT_EQ(0, page.exitCode) << page.out << page.err;
