@@ -119,7 +119,8 @@ std::string farRunLines(const std::string& localLines,
 // server that requires secure transport, through a relay that adds 20 ms of
 // round trip, listening on this end of the veth pair (not loopback): each
 // on one connection, every row written, in at most 15 and 13 round trips
-// (the TLS handshake's messages may share one, by their timing); the map
+// (the TLS handshake's messages may share one, by their timing; the
+// Windows programs' handshake, through SChannel, takes one more); the map
 // page reads the webmap back the same way.
 TEST_F(FarServerTest, NoSettingsGiveOneEncryptedConnectionARun) {
   startServer(Tls::kRequired);
@@ -135,8 +136,9 @@ TEST_F(FarServerTest, NoSettingsGiveOneEncryptedConnectionARun) {
   constexpr int kSide = 127;
   dir_.write("game.db", plainGameDb(kSide, kSide).bytes());
   size_t connectionsBefore = 0;
-  const std::map<std::string, long> kMostRoundTrips = {{"first", 15},
-                                                       {"update", 13}};
+  const long handshake = testingWindowsPrograms() ? 1 : 0;
+  const std::map<std::string, long> kMostRoundTrips = {
+      {"first", 15 + handshake}, {"update", 13 + handshake}};
   for (const char* run : {"first", "update"}) {
     const long tripsBefore = relay.roundTrips();
     const ToolRun r = runProgram(toolPath());
