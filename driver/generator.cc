@@ -90,8 +90,10 @@ Phase<Done> webmapPhase(WebmapRun& webmap, DecodedMap& map) {
   ProgressLine progress(stderr);
   const WebmapOutcome<Done> written = webmap.transaction([&] {
     // The map description row follows the rows, in their last round trip.
-    webmap.expectNext(
-        {mapDescriptionStatement(map.rows, map.columns, databaseCreated)});
+    if (!map.hexes.positions.empty()) {
+      webmap.expectNext(
+          {mapDescriptionStatement(map.rows, map.columns, databaseCreated)});
+    }
     const WebmapOutcome<Done> uploaded =
         uploadHexRows(webmap, map.hexes, databaseCreated,
                       standardErrorIsConsole() ? &progress : nullptr);

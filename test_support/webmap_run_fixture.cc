@@ -40,6 +40,10 @@ std::vector<std::string> WebmapRunTest::oneConnection() {
   return optionHome(oneConnectionHome_.path());
 }
 
+ToolRun WebmapRunTest::runOn(bool one) {
+  return one ? run(oneConnection()) : run();
+}
+
 void WebmapRunTest::TearDown() {
   try {
     execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_), "",

@@ -119,6 +119,8 @@ class WebmapRunTest : public ::testing::Test {
   // The environment of a run on one connection: a HOME whose option file
   // asks for single-connection.
   std::vector<std::string> oneConnection();
+  // A run on one connection, or with a connection per statement.
+  ToolRun runOn(bool one);
   // The output after the banner.
   static std::string afterBanner(const ToolRun& run);
   Rows hexes();

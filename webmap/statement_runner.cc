@@ -359,6 +359,16 @@ void RunConnection::close() {
   state_->webmapSelected = false;
 }
 
+void RunConnection::forgetDroppedSelection(
+    const std::vector<std::string>& statements) {
+  // The database a DROP DATABASE takes away is no longer selected.
+  for (const std::string& statement : statements) {
+    if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
+      state_->webmapSelected = false;
+    }
+  }
+}
+
 bool RunConnection::takesSeveralStatements() const {
   return state_->several == State::Several::kTaken;
 }
@@ -413,10 +423,7 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
     result.outcome = StatementOutcome::kFailed;
     result.error = e.what();
   }
-  // The database a DROP DATABASE takes away is no longer selected.
-  if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
-    state_->webmapSelected = false;
-  }
+  forgetDroppedSelection({statement});
   if (result.connectionLost) close();
   return result;
 }
@@ -453,8 +460,7 @@ void readRows(mysqlpp::DBDriver& driver, StatementResult& result) {
   mysql_free_result(rows);
 }
 
-// The two questions of askServerFacts.
-constexpr char kAskCipher[] = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+// The second question of askServerFacts.
 constexpr char kAskPacket[] = "SELECT @@max_allowed_packet";
 
 // The server's packet size from the answer of kAskPacket.
@@ -467,14 +473,24 @@ std::optional<size_t> packetFrom(const StatementResult& answer) {
   return static_cast<size_t>(bytes);
 }
 
-// Whether the answer of kAskCipher names a cipher: empty on a connection in
-// plain text.
+}  // namespace
+
+const char kAskCipher[] = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+
 bool encryptedFrom(const StatementResult& answer) {
   return !answer.rows.empty() && answer.rows.front().size() > 1 &&
          !answer.rows.front()[1].empty();
 }
 
-}  // namespace
+StatementResult lostBeforeAnswer() {
+  StatementResult lost;
+  lost.outcome = StatementOutcome::kFailed;
+  lost.connectionLost = true;
+  lost.error =
+      "the connection to the MySQL server was lost before it "
+      "answered";
+  return lost;
+}
 
 // Sends text, which holds the given number of statements, on the open
 // connection and reads each answer in turn: the first with the query, the
@@ -524,12 +540,7 @@ BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
     return batch;
   }
   if (selects == Selects::kNoDatabase) {
-    // The database a DROP DATABASE takes away is no longer selected.
-    for (const std::string& statement : statements) {
-      if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
-        state_->webmapSelected = false;
-      }
-    }
+    forgetDroppedSelection(statements);
     return sendText(batchText(statements), statements.size());
   }
   // The selection in the same round trip, as a USE in front, when the
@@ -574,12 +585,7 @@ Outcome<ServerFacts, StatementResult> RunConnection::askServerFacts(
     }
     const BatchResult both = sendText(batchText(asked), asked.size());
     if (both.end == BatchResult::End::kLost && both.answered.size() < 2) {
-      StatementResult lost;
-      statementFailed(CR_SERVER_LOST,
-                      "the connection to the MySQL server "
-                      "was lost before it answered",
-                      lost);
-      return Asked::failed(lost);
+      return Asked::failed(lostBeforeAnswer());
     }
     if (!both.answered.empty() && both.answered[0].succeeded()) {
       // The server got to the second question: it takes several statements
@@ -592,12 +598,7 @@ Outcome<ServerFacts, StatementResult> RunConnection::askServerFacts(
         alongAnswers->answered.assign(both.answered.begin() + 2,
                                       both.answered.end());
       }
-      // The database a DROP DATABASE takes away is no longer selected.
-      for (const std::string& statement : along) {
-        if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
-          state_->webmapSelected = false;
-        }
-      }
+      forgetDroppedSelection(along);
       return facts;
     }
     // A server (or a proxy before it) that does not take several

@@ -87,6 +87,16 @@ StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
                              Returns returns, const std::string& statement);
 
+// The question whose answer says whether a connection is encrypted, and
+// what its answer says: the server's Ssl_cipher, empty on a connection in
+// plain text.
+extern const char kAskCipher[];
+bool encryptedFrom(const StatementResult& answer);
+
+// The answer of a statement whose connection was lost before it answered:
+// whether the server ran it cannot be known, so it has failed.
+StatementResult lostBeforeAnswer();
+
 // How a batch of statements went: the answers the server gave, in order.
 struct BatchResult {
   enum class End {
@@ -152,6 +162,9 @@ class RunConnection {
   std::optional<StatementResult> ensureOpen();
   bool selectWebmap(StatementResult& result);
   BatchResult sendText(const std::string& text, size_t statements);
+  // Notes that the webmap database is no longer selected when one of
+  // statements drops a database.
+  void forgetDroppedSelection(const std::vector<std::string>& statements);
   std::unique_ptr<State> state_;
 };
 

@@ -149,12 +149,9 @@ TEST_F(WebmapRunTest, WebmapThatDoesNotMatchTheMapIsRebuilt) {
   for (const bool one : {false, true}) {
     for (const auto& c : kCases) {
       const std::string name = c.name + std::string(one ? ", one" : "");
-      const auto runHere = [&] {
-        return run(one ? oneConnection() : std::vector<std::string>{});
-      };
       execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
       if (c.firstRun) {
-        ASSERT_EQ(0, runHere().exitCode) << name;
+        ASSERT_EQ(0, runOn(one).exitCode) << name;
       } else {
         execute("CREATE DATABASE " + quoteIdentifier(database_));
       }
@@ -162,7 +159,7 @@ TEST_F(WebmapRunTest, WebmapThatDoesNotMatchTheMapIsRebuilt) {
         execute(statement, database_);
       }
       const std::string missingTable = c.tableMissing ? kFound : "";
-      const ToolRun rebuilt = runHere();
+      const ToolRun rebuilt = runOn(one);
       EXPECT_EQ(std::string(kBeforeServerWork) + kFound + missingTable +
                     kThrownOut + kDropped + kCreated + kComplete,
                 afterBanner(rebuilt))
@@ -333,17 +330,14 @@ TEST_F(WebmapRunTest, FileWithoutAMapLeavesTheWebmapAlone) {
 // connection, which sends the map description row with the last rows.
 TEST_F(WebmapRunTest, UpdatesThatCollideMakeTheNextRunRebuild) {
   for (const bool one : {false, true}) {
-    const auto runHere = [&] {
-      return run(one ? oneConnection() : std::vector<std::string>{});
-    };
     execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
     writeGameDb(plainMap());
-    ASSERT_EQ(0, runHere().exitCode);
+    ASSERT_EQ(0, runOn(one).exitCode);
     GameDbBuilder reordered = gameDbWithMap(2, 3, [](int i) {
       return plainHex(i < 2 ? 1 - i : i, 3);  // hexes 0 and 1 swapped
     });
     writeGameDb(reordered);
-    const ToolRun collided = runHere();
+    const ToolRun collided = runOn(one);
     EXPECT_EQ(252, collided.exitCode) << collided.out;  // -4
     EXPECT_NE(std::string::npos,
               collided.out.find("First failure: Duplicate entry '1-0' for "
@@ -353,7 +347,7 @@ TEST_F(WebmapRunTest, UpdatesThatCollideMakeTheNextRunRebuild) {
         << "the map description row is gone, so that the next run rebuilds; "
         << "one connection: " << one;
 
-    const ToolRun rebuilt = runHere();
+    const ToolRun rebuilt = runOn(one);
     EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kThrownOut + kDropped +
                   kCreated + kComplete,
               afterBanner(rebuilt));
@@ -369,15 +363,12 @@ TEST_F(WebmapRunTest, UpdatesThatCollideMakeTheNextRunRebuild) {
 
 TEST_F(WebmapRunTest, UpdateThatFindsNoRowFails) {
   for (const bool one : {false, true}) {
-    const auto runHere = [&] {
-      return run(one ? oneConnection() : std::vector<std::string>{});
-    };
     execute("DROP DATABASE IF EXISTS " + quoteIdentifier(database_));
-    ASSERT_EQ(0, runHere().exitCode);
+    ASSERT_EQ(0, runOn(one).exitCode);
     // The mapdescription row under another ID: the validity test counts one
     // row, but the UPDATE finds none.
     execute("UPDATE mapdescription SET ID = 1", database_);
-    const ToolRun r = runHere();
+    const ToolRun r = runOn(one);
     EXPECT_EQ(std::string(kBeforeServerWork) + kFound + kValid +
                   "Info:   Error updating!\n" + kComplete +
                   "Fatal:  1 statement failed on the MySQL server; the "
@@ -388,7 +379,7 @@ TEST_F(WebmapRunTest, UpdateThatFindsNoRowFails) {
         << "one connection: " << one;
     EXPECT_EQ(252, r.exitCode);
     EXPECT_TRUE(description().empty()) << "one connection: " << one;
-    const ToolRun next = runHere();
+    const ToolRun next = runOn(one);
     EXPECT_EQ(0, next.exitCode) << next.out;
     EXPECT_NE(std::string::npos, next.out.find(kThrownOut));
     EXPECT_EQ((Rows{{"777777", "3", "2", "1"}}), description());

@@ -94,19 +94,14 @@ void WebmapRun::announcePlan(Selects selects, const std::string& statement) {
     return;
   }
   if (announced_ || connection_) return;
-  // Whether the connection is encrypted, on a connection of its own: the
-  // server's Ssl_cipher, empty on a connection in plain text.
-  const StatementResult cipher =
-      runStatement(values_, *plan_, Selects::kNoDatabase, Returns::kRows,
-                   "SHOW SESSION STATUS LIKE 'Ssl_cipher'");
+  // Whether the connection is encrypted, on a connection of its own.
+  const StatementResult cipher = runStatement(
+      values_, *plan_, Selects::kNoDatabase, Returns::kRows, kAskCipher);
   // A connect that fails is the next statement's to stop the run with; a
   // question that got no answer is asked again before the next statement.
   if (!cipher.succeeded()) return;
   announced_ = true;
-  const bool encrypted = !cipher.rows.empty() &&
-                         cipher.rows.front().size() > 1 &&
-                         !cipher.rows.front()[1].empty();
-  out() << connectPlanLine(*plan_, encrypted);
+  out() << connectPlanLine(*plan_, encryptedFrom(cipher));
 }
 
 WebmapRun::~WebmapRun() = default;
@@ -168,22 +163,6 @@ std::optional<StatementResult> WebmapRun::waitingAnswer(
   return answer;
 }
 
-namespace {
-
-// The answer of a statement whose connection was lost before it answered:
-// whether the server ran it cannot be known, so it has failed.
-StatementResult lostBeforeAnswer() {
-  StatementResult lost;
-  lost.outcome = StatementOutcome::kFailed;
-  lost.connectionLost = true;
-  lost.error =
-      "the connection to the MySQL server was lost before it "
-      "answered";
-  return lost;
-}
-
-}  // namespace
-
 void WebmapRun::keepWaiting(const std::vector<std::string>& batch, size_t first,
                             const BatchResult& answers) {
   for (size_t k = first; k < batch.size(); ++k) {
@@ -218,24 +197,15 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
       connection_->takesSeveralStatements()) {
     // The statement and those expected after it, in one round trip, with
     // the webmap database selected in it when it is not yet.
-    // An upload of no rows leaves the statement expected after it to be
-    // the next one itself.
-    if (!expected_.empty() && expected_.front() == statement) {
-      expected_.erase(expected_.begin());
-    }
     std::vector<std::string> batch{statement};
     batch.insert(batch.end(), expected_.begin(), expected_.end());
     expected_.clear();
     BatchResult answers;
-    WebmapOutcome<StatementResult> sent = withConnectPatience([&] {
-      answers = connection_->runBatch(batch, selects);
-      return answers.end == BatchResult::End::kUnreachable
-                 ? answers.answered.front()
-                 : StatementResult{};
-    });
-    if (!sent.ok()) return sent;
-    sent = answers.answered.empty() ? lostBeforeAnswer()
-                                    : answers.answered.front();
+    const WebmapOutcome<Done> opened = runBatch(batch, selects, answers);
+    if (!opened.ok()) return opened.passOn<StatementResult>();
+    WebmapOutcome<StatementResult> sent = answers.answered.empty()
+                                              ? lostBeforeAnswer()
+                                              : answers.answered.front();
     keepWaiting(batch, 1, answers);
     const WebmapOutcome<Done> kept = checkTransaction(sent.value());
     if (!kept.ok()) return kept.passOn<StatementResult>();
@@ -247,6 +217,24 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
   const WebmapOutcome<Done> kept = checkTransaction(sent.value());
   if (!kept.ok()) return kept.passOn<StatementResult>();
   return sent;
+}
+
+WebmapOutcome<Done> WebmapRun::runBatch(const std::vector<std::string>& batch,
+                                        Selects selects, BatchResult& answers) {
+  const WebmapOutcome<StatementResult> opened = withConnectPatience([&] {
+    answers = connection_->runBatch(batch, selects);
+    return answers.end == BatchResult::End::kUnreachable
+               ? answers.answered.front()
+               : StatementResult{};
+  });
+  if (!opened.ok()) return opened.passOn<Done>();
+  return Done{};
+}
+
+void WebmapRun::refuseBatches() {
+  batchesRefused_ = true;
+  out() << "Info:   The MySQL server takes one statement at a time on this "
+           "connection: sending them so.\n";
 }
 
 size_t WebmapRun::batchBytes() {
@@ -266,9 +254,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
   // A connection found not to take several statements at once, said once
   // at the first batch.
   if (!batchesRefused_ && connection_->refusesSeveralStatements()) {
-    batchesRefused_ = true;
-    out() << "Info:   The MySQL server takes one statement at a time on "
-             "this connection: sending them so.\n";
+    refuseBatches();
   }
   size_t next = 0;
   while (next < statements.size()) {
@@ -308,12 +294,8 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
       if (!begun.ok()) return begun.passOn<std::vector<StatementResult>>();
     }
     BatchResult answers;
-    const WebmapOutcome<StatementResult> opened = withConnectPatience([&] {
-      answers = connection_->runBatch(batch);
-      return answers.end == BatchResult::End::kUnreachable
-                 ? answers.answered.front()
-                 : StatementResult{};
-    });
+    const WebmapOutcome<Done> opened =
+        runBatch(batch, Selects::kWebmapDatabase, answers);
     if (!opened.ok()) return opened.passOn<std::vector<StatementResult>>();
     if (begin > 0) {
       // The START TRANSACTION's answer. One that failed leaves each
@@ -349,11 +331,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
       WebmapOutcome<StatementResult> alone =
           send(Selects::kWebmapDatabase, Returns::kNoRows, statements[next]);
       if (!alone.ok()) return alone.passOn<std::vector<StatementResult>>();
-      if (alone.value().succeeded()) {
-        batchesRefused_ = true;
-        out() << "Info:   The MySQL server takes one statement at a time on "
-                 "this connection: sending them so.\n";
-      }
+      if (alone.value().succeeded()) refuseBatches();
       results.push_back(alone.value());
       ++next;
       continue;

@@ -201,6 +201,13 @@ class WebmapRun {
                     const std::string& statement = "");
   // Sends the START TRANSACTION that waits in front of the next statement.
   WebmapOutcome<Done> sendBegin();
+  // Sends batch in one round trip on the run's connection (runBatch), trying
+  // again a connect that the server refuses for a moment; its answers go
+  // into answers.
+  WebmapOutcome<Done> runBatch(const std::vector<std::string>& batch,
+                               Selects selects, BatchResult& answers);
+  // From now on one statement a round trip, said once.
+  void refuseBatches();
   // The answer a statement sent ahead got, if it is the next waiting one;
   // otherwise the waiting answers are dropped.
   std::optional<StatementResult> waitingAnswer(const std::string& statement);
