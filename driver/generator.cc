@@ -28,6 +28,9 @@ namespace {
 template <typename Value>
 using Phase = Outcome<Value, Stop>;
 
+WebmapOutcome<Done> prepareAndUpload(WebmapRun& webmap, DecodedMap& map,
+                                     bool& translated, ProgressLine& progress);
+
 Phase<ToolConfiguration> readConfigurationPhase(std::ostream& out,
                                                 std::ostream& warnings) {
   out << "Info:   Checking configuration file...\n\n";
@@ -72,23 +75,36 @@ Phase<DecodedMap> decodePhase(std::ostream& out, const std::string& path,
 
 // Preparation, translation, upload and the map description row. Statements
 // that fail are tallied in webmap and the run goes on; a run with failures
-// deletes the map description row, so that the next run rebuilds.
+// deletes the map description row, so that the next run rebuilds. On one
+// connection, a try whose connection was lost is done again from the checks
+// on (WebmapRun::wholeWork).
 Phase<Done> webmapPhase(WebmapRun& webmap, DecodedMap& map) {
-  const auto stopped = [&](const WebmapStop& stop) {
-    return Phase<Done>::failed(webmapStop(stop, map.hexCount,
-                                         webmap.hexesWritten(),
-                                         webmap.singleConnection()));
-  };
+  ProgressLine progress(stderr);
+  bool translated = false;
+  const WebmapOutcome<Done> written = webmap.wholeWork([&] {
+    return prepareAndUpload(webmap, map, translated, progress);
+  });
+  if (!written.ok()) {
+    return Phase<Done>::failed(webmapStop(written.failure(), map.hexCount,
+                                          webmap.hexesWritten(),
+                                          webmap.singleConnection()));
+  }
+  return Done{};
+}
+
+WebmapOutcome<Done> prepareAndUpload(WebmapRun& webmap, DecodedMap& map,
+                                     bool& translated,
+                                     ProgressLine& progress) {
   const WebmapOutcome<bool> prepared =
       prepareWebmapDatabase(webmap, map.hexCount);
-  if (!prepared.ok()) return stopped(prepared.failure());
+  if (!prepared.ok()) return prepared.passOn<Done>();
   const bool databaseCreated = prepared.value();
-  translateHexTable(map.hexes);
+  // The field texts are rewritten in place, once.
+  if (!translated) translateHexTable(map.hexes);
+  translated = true;
   // On one connection the rows and the map description row go in one
-  // transaction, so that web pages never see two turns mixed; one that a
-  // lost connection undid is sent again.
-  ProgressLine progress(stderr);
-  const WebmapOutcome<Done> written = webmap.transaction([&] {
+  // transaction, so that web pages never see two turns mixed.
+  return webmap.transaction([&] {
     // The map description row follows the rows, in their last round trip.
     if (!map.hexes.positions.empty()) {
       webmap.expectNext(
@@ -103,8 +119,6 @@ Phase<Done> webmapPhase(WebmapRun& webmap, DecodedMap& map) {
     if (!described.ok() || webmap.failedStatements() == 0) return described;
     return markWebmapForRebuild(webmap);
   });
-  if (!written.ok()) return stopped(written.failure());
-  return Done{};
 }
 
 }  // namespace

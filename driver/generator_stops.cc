@@ -173,20 +173,50 @@ std::string surplusHexObjectsLine(const DecodedMap& map) {
          " of the map of " + mapSize(map.rows, map.columns) + ".\n";
 }
 
+namespace {
+
+// The words of a run whose connection was lost (or whose transaction the
+// server undid) every time it tried: what the webmap holds now.
+Stop transactionLostStop(const TransactionLost& lost) {
+  std::string first;
+  std::string holds;
+  if (lost.rebuilding) {
+    first = "The connection to the MySQL server was lost while this run "
+            "rebuilt the webmap: ";
+    holds = "The webmap may hold no valid turn now (web pages cannot show "
+            "the map until a run completes), and nothing more was sent. Run "
+            "the tool again once it can connect: the next run builds the "
+            "webmap anew.";
+  } else if (lost.turnMayHaveLanded) {
+    first = "The connection to the MySQL server was lost before it "
+            "confirmed this run's upload: ";
+    holds = "The webmap holds either the last completed run's turn or this "
+            "run's, whole, and web pages can still show it; nothing more was "
+            "sent. Run the tool again once it can connect: the next run "
+            "writes every hex.";
+  } else {
+    first = lost.during == TransactionLost::During::kChecks
+                ? "The connection to the MySQL server was lost before this "
+                  "run's upload: "
+                : "The MySQL server undid this run's upload: ";
+    holds = "The webmap holds the last completed run's turn, whole (on "
+            "tables with transactions, as InnoDB's are), and web pages can "
+            "still show it; nothing more was sent. Run the tool again once "
+            "it can connect: the next run writes every hex.";
+  }
+  return {kExitServerUnreachable,
+          "Fatal:  " + first + lost.error + "\n" + continuationLines(holds)};
+}
+
+}  // namespace
+
 Stop webmapStop(const WebmapStop& stop, int32_t hexCount,
                 const HexesWritten& upload, bool singleConnection) {
   if (const auto* notAWebmap = std::get_if<NotAWebmapDatabase>(&stop)) {
     return notAWebmapStop(*notAWebmap);
   }
   if (const auto* lost = std::get_if<TransactionLost>(&stop)) {
-    return {kExitServerUnreachable,
-            "Fatal:  The MySQL server undid this run's upload: " + lost->error +
-                "\n" +
-                continuationLines(
-                    "The webmap holds the last completed run's turn, whole "
-                    "(on tables with transactions, as InnoDB's are), and "
-                    "nothing more was sent. Run the tool again once it can "
-                    "connect: the next run writes every hex.")};
+    return transactionLostStop(*lost);
   }
   Stop unreachable = serverUnreachableStop(
       std::get<ConnectProblem>(stop),

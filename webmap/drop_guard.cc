@@ -71,6 +71,7 @@ WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
   run.expectNext(then);
   const std::string statement =
       "DROP DATABASE " + quoteIdentifier(run.values().databaseName);
+  run.noteRebuilding();
   const WebmapOutcome<StatementResult> sent =
       run.send(Selects::kNoDatabase, Returns::kNoRows, statement);
   if (!sent.ok()) return sent.passOn<bool>();

@@ -295,14 +295,23 @@ void sendOn(mysqlpp::Connection& conn, Returns returns,
   }
 }
 
-// A statement the server refused, or one whose answer never came.
+// Whether an error is the client library's own: it could not hear the
+// server's answer (the connection was lost, reset, timed out, its TLS
+// failed, ...), as opposed to an answer in which the server refused the
+// statement. The library numbers its own errors apart from the server's.
+bool isClientLibraryError(unsigned error) {
+  return (error >= CR_MIN_ERROR && error <= CR_MAX_ERROR) ||
+         (error >= CER_MIN_ERROR && error <= CER_MAX_ERROR);
+}
+
+// A statement the server refused, or one whose answer never came: then the
+// connection cannot be trusted with another statement, whatever the words.
 void statementFailed(unsigned errorNumber, const std::string& error,
                      StatementResult& result) {
   result.outcome = StatementOutcome::kFailed;
   result.errorNumber = errorNumber;
   result.error = error;
-  result.connectionLost =
-      errorNumber == CR_SERVER_GONE_ERROR || errorNumber == CR_SERVER_LOST;
+  result.connectionLost = isClientLibraryError(errorNumber);
 }
 
 }  // namespace
@@ -345,11 +354,14 @@ struct RunConnection::State {
   std::unique_ptr<mysqlpp::Connection> conn;
   bool webmapSelected = false;
   Several several = Several::kUnknown;
+  // A unit is open (openUnit), and the failure that lost it, if one did.
+  bool inUnit = false;
+  std::optional<StatementResult> unitLoss;
 };
 
 RunConnection::RunConnection(WebmapConnectionValues values, ConnectPlan plan)
     : state_(new State{std::move(values), std::move(plan), nullptr, false,
-                       State::Several::kUnknown}) {}
+                       State::Several::kUnknown, false, std::nullopt}) {}
 
 RunConnection::~RunConnection() { close(); }
 
@@ -408,11 +420,76 @@ bool RunConnection::selectWebmap(StatementResult& result) {
   return true;
 }
 
+std::optional<StatementResult> RunConnection::openUnit() {
+  closeUnit();
+  if (std::optional<StatementResult> failed = ensureOpen()) return failed;
+  state_->inUnit = true;
+  return std::nullopt;
+}
+
+void RunConnection::closeUnit() {
+  state_->inUnit = false;
+  state_->unitLoss.reset();
+}
+
+bool RunConnection::unitLost() const {
+  return state_->inUnit && (state_->unitLoss || !state_->conn);
+}
+
+const StatementResult& RunConnection::unitLoss() const {
+  static const StatementResult kLost = lostBeforeAnswer();
+  return state_->unitLoss ? *state_->unitLoss : kLost;
+}
+
+StatementResult RunConnection::unsentInLostUnit() const {
+  StatementResult unsent = lostBeforeAnswer();
+  unsent.error = "not sent: " + unitLoss().error;
+  return unsent;
+}
+
+void RunConnection::settle(const StatementResult& result) {
+  if (!state_->inUnit || state_->unitLoss || result.succeeded()) return;
+  if (result.connectionLost || !state_->conn) {
+    close();
+    state_->unitLoss = result;
+    return;
+  }
+  // The server answered with a refusal: the connection is open. Whether the
+  // server still holds the transaction is its to say.
+  StatementResult asked;
+  try {
+    sendOn(*state_->conn, Returns::kRows, kAskInTransaction, asked);
+  } catch (const mysqlpp::BadQuery& e) {
+    statementFailed(static_cast<unsigned>(e.errnum()), e.what(), asked);
+  } catch (const mysqlpp::Exception& e) {
+    asked.outcome = StatementOutcome::kFailed;
+    asked.error = e.what();
+    asked.connectionLost = true;
+  }
+  bool undone = false;
+  if (asked.succeeded()) {
+    undone = asked.rows.empty() || asked.rows[0].empty() ||
+             asked.rows[0][0] != "1";
+  } else if (asked.connectionLost) {
+    undone = true;
+  } else {
+    // A server that cannot say (MySQL has no such variable): of its
+    // refusals, a deadlock is the one that undoes the whole transaction.
+    undone = result.errorNumber == kErrorDeadlock;
+  }
+  if (!undone) return;
+  // Nothing more of the unit goes out, on this connection or another.
+  close();
+  state_->unitLoss = result;
+}
+
 StatementResult RunConnection::run(Selects selects, Returns returns,
                                    const std::string& statement) {
+  if (unitLost()) return unsentInLostUnit();
   if (std::optional<StatementResult> failed = ensureOpen()) return *failed;
   StatementResult result;
   if (selects == Selects::kWebmapDatabase && !selectWebmap(result)) {
+    settle(result);
     return result;
   }
   try {
@@ -425,6 +502,7 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
   }
   forgetDroppedSelection({statement});
   if (result.connectionLost) close();
+  settle(result);
   return result;
 }
 
@@ -476,6 +554,7 @@ std::optional<size_t> packetFrom(const StatementResult& answer) {
 }  // namespace
 
 const char kAskCipher[] = "SHOW SESSION STATUS LIKE 'Ssl_cipher'";
+const char kAskInTransaction[] = "SELECT @@in_transaction";
 
 bool encryptedFrom(const StatementResult& answer) {
   return !answer.rows.empty() && answer.rows.front().size() > 1 &&
@@ -508,6 +587,7 @@ BatchResult RunConnection::sendText(const std::string& text,
       if (result.connectionLost) {
         close();
         batch.end = BatchResult::End::kLost;
+        batch.loss = result;
         return batch;
       }
       batch.answered.push_back(result);
@@ -532,8 +612,24 @@ BatchResult RunConnection::sendText(const std::string& text,
 
 BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
                                     Selects selects) {
+  BatchResult batch = sendBatch(statements, selects);
+  if (batch.end == BatchResult::End::kLost) {
+    settle(batch.loss);
+  } else if (batch.end == BatchResult::End::kStoppedAtFailure) {
+    settle(batch.answered.back());
+  }
+  return batch;
+}
+
+BatchResult RunConnection::sendBatch(const std::vector<std::string>& statements,
+                                     Selects selects) {
   BatchResult batch;
   if (statements.empty()) return batch;
+  if (unitLost()) {
+    batch.end = BatchResult::End::kLost;
+    batch.loss = unsentInLostUnit();
+    return batch;
+  }
   if (std::optional<StatementResult> failed = ensureOpen()) {
     batch.answered.push_back(*failed);
     batch.end = BatchResult::End::kUnreachable;
@@ -552,7 +648,10 @@ BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
       batch.answered.push_back(selected);
       batch.end = selected.connectionLost ? BatchResult::End::kLost
                                           : BatchResult::End::kStoppedAtFailure;
-      if (selected.connectionLost) batch.answered.clear();
+      if (selected.connectionLost) {
+        batch.loss = selected;
+        batch.answered.clear();
+      }
       return batch;
     }
     return sendText(batchText(statements), statements.size());

@@ -47,8 +47,10 @@ struct StatementResult {
   unsigned errorNumber = 0;  // the server's or the client library's
   std::string error;         // its text
   uint64_t matchedRows = 0;  // rows an INSERT, UPDATE or DELETE matched
-  // The connection went away with the statement on it: the server may have
-  // run it or not.
+  // The connection ended with the statement on it: the client library
+  // failed to hear the server's own answer (lost, gone, reset, a TLS
+  // failure, a timeout, whatever its number or words), so the server may
+  // have run it or not. The connection is closed.
   bool connectionLost = false;
   // Set when outcome is kServerUnreachable: why, and what the run found
   // out about it. Held apart, since an upload keeps an answer for every
@@ -91,6 +93,9 @@ StatementResult runStatement(const WebmapConnectionValues& values,
 // what its answer says: the server's Ssl_cipher, empty on a connection in
 // plain text.
 extern const char kAskCipher[];
+// The question whose answer says whether the server holds a transaction
+// open on the connection ("1") or not.
+extern const char kAskInTransaction[];
 bool encryptedFrom(const StatementResult& answer);
 
 // The answer of a statement whose connection was lost before it answered:
@@ -109,6 +114,8 @@ struct BatchResult {
                         // says why
   } end = End::kAll;
   std::vector<StatementResult> answered;
+  // kLost: the client library's words for the loss.
+  StatementResult loss;
 };
 
 // What a run on one connection asks the server before its first statement.
@@ -157,11 +164,37 @@ class RunConnection {
   bool refusesSeveralStatements() const;
   void close();
 
+  // A unit of statements that the server takes whole or not at all (the
+  // upload's transaction): from openUnit to closeUnit every statement goes
+  // on the connection open at its start, and on no other. Once that
+  // connection ends, or the server undoes the transaction on it, the unit
+  // is lost: nothing more is sent until closeUnit, and each statement
+  // handed over meanwhile comes back lost, unsent. A failure inside the
+  // unit is classified here once, by what became of the connection and of
+  // the transaction, not by its number: a failure the client library
+  // reports ends the connection; one the server answers leaves it open,
+  // and the server is asked whether the transaction still stands.
+  // openUnit opens the connection unless it is open: the connect's failure,
+  // or nothing.
+  std::optional<StatementResult> openUnit();
+  void closeUnit();
+  bool unitLost() const;
+  // Why the unit was lost: the failure that ended it.
+  const StatementResult& unitLoss() const;
+
  private:
   struct State;
   std::optional<StatementResult> ensureOpen();
   bool selectWebmap(StatementResult& result);
   BatchResult sendText(const std::string& text, size_t statements);
+  // runBatch without settling its failure.
+  BatchResult sendBatch(const std::vector<std::string>& statements,
+                        Selects selects);
+  // Within a unit: after result failed, whether the unit still stands (the
+  // connection is open and the server still holds the transaction).
+  void settle(const StatementResult& result);
+  // Within a lost unit: the answer of a statement that is not sent.
+  StatementResult unsentInLostUnit() const;
   // Notes that the webmap database is no longer selected when one of
   // statements drops a database.
   void forgetDroppedSelection(const std::vector<std::string>& statements);

@@ -39,6 +39,7 @@ WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
     run.out() << kFoundWebmapLine;
     return false;
   }
+  run.noteRebuilding();
   run.out() << "Info:   New webmap database created.\n"
             << "        Updating structure...\n";
   // A table that could not be made is reported and tallied there, and the

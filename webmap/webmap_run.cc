@@ -133,14 +133,40 @@ WebmapOutcome<StatementResult> WebmapRun::withConnectPatience(Attempt attempt) {
 }
 
 WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
-  // A lost connection, and a deadlock, undo the whole transaction: the
-  // statements after it would each be on their own.
-  const bool undone =
-      result.connectionLost || result.errorNumber == kErrorDeadlock;
-  if (!inTransaction_ || !undone) return Done{};
+  if (!connection_) return Done{};
+  TransactionLost lost;
+  if (inTransaction_ || committing_) {
+    // The connection says whether the unit still stands.
+    if (!connection_->unitLost()) return Done{};
+    const StatementResult& loss = connection_->unitLoss();
+    lost.error = loss.error;
+    lost.connectionLost = loss.connectionLost;
+    lost.during = committing_ ? TransactionLost::During::kCommit
+                              : TransactionLost::During::kUpload;
+    if (committing_ && loss.connectionLost) commitAnswerLost_ = true;
+  } else {
+    // Before the upload: the statements after one whose connection ended
+    // would go on a new connection as if nothing had happened, where the
+    // answer that went missing may have changed what they must be.
+    if (!result.connectionLost) return Done{};
+    lost.error = result.error;
+    lost.connectionLost = true;
+    lost.during = TransactionLost::During::kChecks;
+  }
   inTransaction_ = false;
-  return WebmapOutcome<Done>::failed(
-      TransactionLost{result.error, result.connectionLost});
+  committing_ = false;
+  lost.rebuilding = rebuilding_;
+  lost.turnMayHaveLanded = commitAnswerLost_;
+  return WebmapOutcome<Done>::failed(lost);
+}
+
+void WebmapRun::forgetSentAhead() {
+  expected_.clear();
+  waiting_.clear();
+  beginWaits_ = false;
+  inTransaction_ = false;
+  committing_ = false;
+  if (connection_) connection_->closeUnit();
 }
 
 void WebmapRun::expectNext(std::vector<std::string> statements) {
@@ -298,22 +324,14 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
         runBatch(batch, Selects::kWebmapDatabase, answers);
     if (!opened.ok()) return opened.passOn<std::vector<StatementResult>>();
     if (begin > 0) {
-      // The START TRANSACTION's answer. One that failed leaves each
-      // statement on its own, as the default way has it, and is tallied;
-      // the server ran none of the batch after it, which goes again.
+      // The START TRANSACTION's answer. Without a transaction nothing of
+      // the turn goes out: the server ran none of the batch after it.
       beginWaits_ = false;
-      if (answers.answered.empty()) {
-        const WebmapOutcome<Done> kept = checkTransaction(lostBeforeAnswer());
-        if (!kept.ok()) return kept.passOn<std::vector<StatementResult>>();
-        continue;
-      }
-      const StatementResult begun = answers.answered.front();
+      const StatementResult begun = answers.answered.empty()
+                                        ? lostBeforeAnswer()
+                                        : answers.answered.front();
       if (!begun.succeeded()) {
-        const WebmapOutcome<Done> kept = checkTransaction(begun);
-        if (!kept.ok()) return kept.passOn<std::vector<StatementResult>>();
-        inTransaction_ = false;
-        recordFailure("START TRANSACTION", begun);
-        continue;
+        return beginFailed(begun).passOn<std::vector<StatementResult>>();
       }
       answers.answered.erase(answers.answered.begin());
     }
@@ -356,12 +374,19 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
 
 WebmapOutcome<Done> WebmapRun::beginTransaction() {
   if (!connection_) return Done{};
+  // Asked before the unit: never inside it.
   batchBytes();
+  // The unit's connection: open now, or opened within the connect patience.
+  const WebmapOutcome<StatementResult> opened = withConnectPatience([&] {
+    std::optional<StatementResult> failed = connection_->openUnit();
+    return failed ? *failed : StatementResult{};
+  });
+  if (!opened.ok()) return opened.passOn<Done>();
+  inTransaction_ = true;
+  if (!opened.value().succeeded()) return checkTransaction(opened.value());
   if (connection_->takesSeveralStatements()) {
-    // Sent in front of the next statement or batch, and in the transaction
-    // from now on: a connection lost before its answer undid it all.
+    // Sent in front of the next statement or batch.
     beginWaits_ = true;
-    inTransaction_ = true;
     return Done{};
   }
   return sendBegin();
@@ -369,18 +394,26 @@ WebmapOutcome<Done> WebmapRun::beginTransaction() {
 
 WebmapOutcome<Done> WebmapRun::sendBegin() {
   beginWaits_ = false;
-  inTransaction_ = false;
+  // A START TRANSACTION that fails leaves the server without a transaction:
+  // nothing of the turn may follow it.
   const WebmapOutcome<StatementResult> begun =
       send(Selects::kWebmapDatabase, Returns::kNoRows, "START TRANSACTION");
   if (!begun.ok()) return begun.passOn<Done>();
-  // A transaction that could not begin leaves each statement on its own, as
-  // the default way has it; it is tallied like any failed statement.
-  if (!begun.value().succeeded()) {
-    recordFailure("START TRANSACTION", begun.value());
-    return Done{};
-  }
-  inTransaction_ = true;
+  if (!begun.value().succeeded()) return beginFailed(begun.value());
   return Done{};
+}
+
+WebmapOutcome<Done> WebmapRun::beginFailed(const StatementResult& result) {
+  // The connection's own account of the loss, when it has one.
+  const WebmapOutcome<Done> kept = checkTransaction(result);
+  if (!kept.ok()) return kept;
+  TransactionLost lost;
+  lost.error = result.error;
+  lost.during = TransactionLost::During::kUpload;
+  lost.rebuilding = rebuilding_;
+  lost.turnMayHaveLanded = commitAnswerLost_;
+  inTransaction_ = false;
+  return WebmapOutcome<Done>::failed(lost);
 }
 
 WebmapOutcome<Done> WebmapRun::commitTransaction() {
@@ -390,11 +423,13 @@ WebmapOutcome<Done> WebmapRun::commitTransaction() {
     if (!begun.ok()) return begun;
   }
   if (!inTransaction_) return Done{};
-  // A COMMIT whose answer was lost may have been carried out: it fails like
-  // any statement, and the next run rebuilds.
+  // A COMMIT whose answer was lost may have been carried out: the try stops
+  // with what it knows, and the next try's checks find out.
   inTransaction_ = false;
+  committing_ = true;
   const WebmapOutcome<StatementResult> committed =
       send(Selects::kWebmapDatabase, Returns::kNoRows, "COMMIT");
+  committing_ = false;
   if (!committed.ok()) return committed.passOn<Done>();
   if (!committed.value().succeeded()) recordFailure("COMMIT", committed.value());
   return Done{};
@@ -402,78 +437,183 @@ WebmapOutcome<Done> WebmapRun::commitTransaction() {
 
 WebmapOutcome<Done> WebmapRun::transaction(
     const std::function<WebmapOutcome<Done>()>& statements) {
-  // The tally the transaction begins with, for a transaction sent again.
-  const int failedBefore = failedStatements_;
-  const FailedStatement firstBefore = firstFailure_;
-  const bool wentMissingBefore = webmapWentMissing_;
-  const HexesWritten writtenBefore = hexesWritten_;
+  WebmapOutcome<Done> sent = beginTransaction();
+  if (sent.ok()) sent = statements();
+  if (sent.ok()) sent = commitTransaction();
+  forgetSentAhead();
+  return sent;
+}
+
+namespace {
+
+// Where a try's lines go: straight through to the run's stream. The first
+// try's lines are kept; a try done again leaves out the lines that the
+// first printed, in the first's order, until it prints one that the first
+// did not (from then on every line goes through).
+class TryOutput : public std::streambuf {
+ public:
+  TryOutput(std::ostream& to, std::vector<std::string>& firstTry, bool again)
+      : to_(&to), firstTry_(&firstTry), again_(again) {}
+  ~TryOutput() override { finish(); }
+  // A line that a try done again left unfinished goes through.
+  void finish() {
+    if (!line_.empty()) to_->write(line_.data(), line_.size());
+    line_.clear();
+    to_->flush();
+  }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return 0;
+    const char ch = static_cast<char>(c);
+    put(&ch, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    put(text, static_cast<size_t>(n));
+    return n;
+  }
+  int sync() override {
+    to_->flush();
+    return 0;
+  }
+
+ private:
+  void put(const char* text, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!again_) {
+        // The first try: through, and kept line by line.
+        to_->put(text[i]);
+        line_ += text[i];
+        if (text[i] == '\n') {
+          firstTry_->push_back(line_);
+          line_.clear();
+        }
+        continue;
+      }
+      if (passing_) {
+        to_->write(text + i, static_cast<std::streamsize>(n - i));
+        return;
+      }
+      line_ += text[i];
+      if (text[i] != '\n') continue;
+      const auto said =
+          std::find(firstTry_->begin() + static_cast<long>(next_),
+                    firstTry_->end(), line_);
+      if (said != firstTry_->end()) {
+        next_ = static_cast<size_t>(said - firstTry_->begin()) + 1;
+      } else {
+        passing_ = true;
+        to_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+      }
+      line_.clear();
+    }
+  }
+
+  std::ostream* to_;
+  std::vector<std::string>* firstTry_;
+  bool again_;
+  bool passing_ = false;
+  size_t next_ = 0;
+  std::string line_;
+};
+
+// The line of a run that survived a lost connection.
+std::string survivedLine(const TransactionLost& lost, int tries) {
+  const std::string times =
+      tries > 2 ? " (" + std::to_string(tries - 1) + " times)" : "";
+  std::string line = "Info:   The connection to the MySQL server was lost ";
+  switch (lost.during) {
+    case TransactionLost::During::kChecks:
+      line += "before the upload: begun again" + times;
+      break;
+    case TransactionLost::During::kUpload:
+      line += "during the upload: sent again" + times;
+      break;
+    case TransactionLost::During::kCommit:
+      line += "before it confirmed the upload: checked and sent again" + times;
+      break;
+  }
+  return line + " on a new connection.\n";
+}
+
+}  // namespace
+
+WebmapOutcome<Done> WebmapRun::wholeWork(
+    const std::function<WebmapOutcome<Done>()>& work) {
+  // A connection per statement has no unit to lose.
+  if (!connection_) return work();
+  // The tally the work begins with, for a try done again.
+  const RunTally before = tally_;
+  std::ostream* const runOut = out_;
+  std::vector<std::string> firstTry;
   std::chrono::milliseconds waited{0};
   std::optional<TransactionLost> firstLoss;
   for (int tries = 1;; ++tries) {
-    // Nothing sent ahead on a connection that was lost still waits.
-    expected_.clear();
-    waiting_.clear();
-    beginWaits_ = false;
-    WebmapOutcome<Done> sent = beginTransaction();
-    if (sent.ok()) sent = statements();
-    if (sent.ok()) sent = commitTransaction();
-    // A server that cannot be reached again leaves the upload undone: the
+    forgetSentAhead();
+    WebmapOutcome<Done> sent = Done{};
+    {
+      TryOutput lines(*runOut, firstTry, tries > 1);
+      std::ostream tryOut(&lines);
+      out_ = &tryOut;
+      sent = work();
+      tryOut.flush();
+      out_ = runOut;
+    }
+    forgetSentAhead();
+    // A server that cannot be reached again leaves the work undone: the
     // stop says that, and why the new connection failed.
     const auto* unreachable = sent.ok() ? nullptr
                                         : std::get_if<ConnectProblem>(
                                               &sent.failure());
     if (firstLoss && unreachable != nullptr) {
-      firstLoss->error += "; connecting again failed: " + unreachable->error;
-      return WebmapOutcome<Done>::failed(*firstLoss);
+      TransactionLost stop = *firstLoss;
+      stop.error += "; connecting again failed: " + unreachable->error;
+      stop.rebuilding = rebuilding_;
+      stop.turnMayHaveLanded = commitAnswerLost_;
+      return WebmapOutcome<Done>::failed(stop);
     }
     if (sent.ok()) {
-      if (tries > 1) {
-        out() << "Info:   The connection to the MySQL server was lost during "
-                 "the upload: sent again"
-              << (tries > 2 ? " (" + std::to_string(tries - 1) + " times)" : "")
-              << " on a new connection.\n";
-      }
+      if (tries > 1) out() << survivedLine(*firstLoss, tries);
       return sent;
     }
     const auto* lost = std::get_if<TransactionLost>(&sent.failure());
     const std::chrono::milliseconds pause = pauseAfter(patience_, tries);
-    if (lost == nullptr || !lost->connectionLost || tries >= kUploadTries ||
+    if (lost == nullptr || tries >= kUploadTries ||
         waited + pause > patience_.limit) {
       return sent;
     }
     if (!firstLoss) firstLoss = *lost;
     std::this_thread::sleep_for(pause);
     waited += pause;
-    failedStatements_ = failedBefore;
-    firstFailure_ = firstBefore;
-    webmapWentMissing_ = wentMissingBefore;
-    hexesWritten_ = writtenBefore;
+    tally_ = before;
   }
 }
 
 void WebmapRun::recordFailure(const std::string& statement,
                               const StatementResult& result) {
-  if (statement.compare(0, 7, "CREATE ") == 0) createFailed_ = true;
+  if (statement.compare(0, 7, "CREATE ") == 0) tally_.createFailed = true;
   const bool missing = result.errorNumber == kErrorUnknownDatabase ||
                        result.errorNumber == kErrorNoSuchTable ||
                        result.errorNumber == kErrorDropMissingDatabase;
-  if (missing && !createFailed_ && !createFailure_) {
-    webmapWentMissing_ = true;
+  if (missing && !tally_.createFailed && !tally_.createFailure) {
+    tally_.webmapWentMissing = true;
   }
-  if (failedStatements_++ > 0) return;
+  if (tally_.failedStatements++ > 0) return;
   const bool causedByFailedCreate =
-      result.errorNumber == kErrorUnknownDatabase && createFailure_;
-  firstFailure_ = causedByFailedCreate ? *createFailure_
-                                       : FailedStatement{result.error, statement};
+      result.errorNumber == kErrorUnknownDatabase && tally_.createFailure;
+  tally_.firstFailure = causedByFailedCreate
+                            ? *tally_.createFailure
+                            : FailedStatement{result.error, statement};
 }
 
 void WebmapRun::noteCreateFailure(const std::string& statement,
                                   const StatementResult& result) {
-  createFailure_ = FailedStatement{result.error, statement};
+  tally_.createFailure = FailedStatement{result.error, statement};
 }
 
 void WebmapRun::beginUpload(int32_t total, bool inserting) {
-  hexesWritten_ = HexesWritten{true, inserting, 0, total};
+  tally_.hexesWritten = HexesWritten{true, inserting, 0, total};
 }
 
 WebmapOutcome<Written> runWebmapStatement(WebmapRun& run,

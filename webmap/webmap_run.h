@@ -34,14 +34,26 @@ struct NotAWebmapDatabase {
   std::string lookupError;
 };
 
-// With single-connection: the server undid the upload's transaction (the
-// connection went away, or a deadlock). The statements after it are not
-// sent, so that the rest of the turn is not written beside the last.
+// On one connection: the connection ended in the middle of the webmap work,
+// or the server undid the upload's transaction (a deadlock, say). Nothing
+// more of that try was sent, on that connection or another, so that no part
+// of the turn is written beside the last.
 struct TransactionLost {
   std::string error;  // the client library's or the server's
-  // The connection went away (not a deadlock): the upload may be sent
-  // again on a new one.
+  // The connection ended (not the server undoing the transaction on it).
   bool connectionLost = false;
+  // Where the last try was when it was lost.
+  enum class During {
+    kChecks,  // the checks and preparation before the upload
+    kUpload,  // the upload's transaction, before its COMMIT
+    kCommit,  // the COMMIT, whose answer never came
+  } during = During::kUpload;
+  // This run dropped or created the webmap database (or may have: the
+  // answer was lost) and did not complete: no valid turn may stand.
+  bool rebuilding = false;
+  // A COMMIT of this run went out and its answer was lost: the server may
+  // have taken the turn.
+  bool turnMayHaveLanded = false;
 };
 
 // Why the webmap work ended before its end: no connection could be opened
@@ -98,8 +110,21 @@ constexpr size_t kBatchShareOfPacket = 90;  // percent
 constexpr size_t kBatchBytesMost = 704 * 1024;
 constexpr size_t kBatchBytesUnasked = 64 * 1024;
 
-// How many times in all a transaction is sent whose connection was lost.
+// How many times in all the webmap work is tried when its connection is
+// lost (or the server undoes its transaction).
 constexpr int kUploadTries = 3;
+
+// What a run has to say of its statements at the end: those that failed,
+// the first of them, and how far the upload came. One value, so that a try
+// done again starts from the tally that the first began with.
+struct RunTally {
+  int failedStatements = 0;
+  FailedStatement firstFailure;
+  std::optional<FailedStatement> createFailure;
+  bool createFailed = false;
+  bool webmapWentMissing = false;
+  HexesWritten hexesWritten;
+};
 
 // Owned by the driver: where to connect and how (planConnection), where
 // messages go, the statements that failed and how far the upload came.
@@ -116,9 +141,9 @@ class WebmapRun {
 
   const WebmapConnectionValues& values() const { return values_; }
   std::ostream& out() { return *out_; }
-  int failedStatements() const { return failedStatements_; }
+  int failedStatements() const { return tally_.failedStatements; }
   // The first failure that caused the others.
-  const FailedStatement& firstFailure() const { return firstFailure_; }
+  const FailedStatement& firstFailure() const { return tally_.firstFailure; }
 
   // Sends one statement. A connect that the server refuses for a moment is
   // tried again (see worthAnotherTry and ConnectPatience), with one line
@@ -153,20 +178,28 @@ class WebmapRun {
   WebmapOutcome<std::vector<StatementResult>> sendBatches(
       const std::vector<std::string>& statements,
       const std::function<void(size_t)>& answered = nullptr);
-  // With single-connection, the upload's transaction (nothing otherwise).
-  // On a connection that takes several statements at once, the START
-  // TRANSACTION goes in front of the next statement or batch.
-  WebmapOutcome<Done> beginTransaction();
-  WebmapOutcome<Done> commitTransaction();
-  // Sends statements (the upload) in the transaction: begun, then
-  // statements, then committed. When the connection is lost in it, the
-  // server has undone it all: the transaction is sent again from its start
-  // on a new connection, up to kUploadTries times in all and with the
-  // pauses of ConnectPatience within its limit, the tally of failed
-  // statements and written hexes as it was before; a run that so survived
-  // says it once it has. Only then does the run stop with TransactionLost.
+  // With single-connection, the upload's transaction (nothing otherwise):
+  // begun, then statements, then committed, all on one connection as one
+  // unit (RunConnection::openUnit). On a connection that takes several
+  // statements at once, the START TRANSACTION goes in front of the first
+  // statement or batch. Fails with TransactionLost once the unit is lost.
   WebmapOutcome<Done> transaction(
       const std::function<WebmapOutcome<Done>()>& statements);
+  // The whole webmap work of a run (checks, preparation and the upload's
+  // transaction). On one connection, when the connection is lost in it or
+  // the server undoes its transaction, it is done again from its start on a
+  // new connection, up to kUploadTries times in all and with the pauses of
+  // ConnectPatience within its limit, from the tally that it began with; the
+  // lines that a try prints again, as the first printed them, are left out,
+  // and a run that so survived says it once it has. Only then does the run
+  // stop with TransactionLost. The checks find out what became of a COMMIT
+  // whose answer was lost: a webmap that holds the turn is found valid and
+  // updated with the same rows, one that does not is written anew.
+  WebmapOutcome<Done> wholeWork(
+      const std::function<WebmapOutcome<Done>()>& work);
+  // A DROP DATABASE or CREATE DATABASE of the webmap goes out: until the run
+  // completes, no valid turn may stand.
+  void noteRebuilding() { rebuilding_ = true; }
   // Tallies a failed statement.
   void recordFailure(const std::string& statement,
                      const StatementResult& result);
@@ -179,20 +212,28 @@ class WebmapRun {
   // Whether a failed statement found the webmap database or one of its
   // tables missing after this run had found or made them (the run's own
   // create did not fail): another client changed the webmap meanwhile.
-  bool webmapWentMissing() const { return webmapWentMissing_; }
+  bool webmapWentMissing() const { return tally_.webmapWentMissing; }
 
   // The upload of total hexes begins; each hex written is counted.
   void beginUpload(int32_t total, bool inserting);
-  void countHexWritten() { ++hexesWritten_.written; }
-  const HexesWritten& hexesWritten() const { return hexesWritten_; }
+  void countHexWritten() { ++tally_.hexesWritten.written; }
+  const HexesWritten& hexesWritten() const { return tally_.hexesWritten; }
 
  private:
   // Sends by attempt, trying again a connect that the server refuses for a
   // moment; the attempt's result, or the problem that ends the run.
   template <typename Attempt>
   WebmapOutcome<StatementResult> withConnectPatience(Attempt attempt);
-  // A statement that lost the connection inside the transaction.
+  // On one connection: the stop of a statement whose connection ended
+  // outside the transaction, or of any statement once the transaction's
+  // unit is lost.
   WebmapOutcome<Done> checkTransaction(const StatementResult& result);
+  WebmapOutcome<Done> beginTransaction();
+  WebmapOutcome<Done> commitTransaction();
+  // The stop of a START TRANSACTION that failed.
+  WebmapOutcome<Done> beginFailed(const StatementResult& result);
+  // Nothing sent ahead, waiting or expected: a try begins anew.
+  void forgetSentAhead();
   // On one connection, asks the server's packet size and whether TLS is in
   // use, with the run's first statement when it needs no database (its
   // answer then waits for it); the line of a server on another machine,
@@ -224,6 +265,9 @@ class WebmapRun {
   bool batchesRefused_ = false;
   std::optional<size_t> batchBytes_;
   bool inTransaction_ = false;
+  bool committing_ = false;
+  bool rebuilding_ = false;
+  bool commitAnswerLost_ = false;
   // A START TRANSACTION to go in front of the next statement.
   bool beginWaits_ = false;
   // Statements to go with the next one (expectNext), and the answers of
@@ -232,12 +276,7 @@ class WebmapRun {
   std::deque<std::pair<std::string, StatementResult>> waiting_;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
-  int failedStatements_ = 0;
-  FailedStatement firstFailure_;
-  std::optional<FailedStatement> createFailure_;
-  bool createFailed_ = false;
-  bool webmapWentMissing_ = false;
-  HexesWritten hexesWritten_;
+  RunTally tally_;
 };
 
 // The line of a run against a server on another machine: how it reaches
