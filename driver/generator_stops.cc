@@ -180,20 +180,35 @@ namespace {
 Stop transactionLostStop(const TransactionLost& lost) {
   std::string first;
   std::string holds;
-  if (lost.rebuilding) {
-    first = "The connection to the MySQL server was lost while this run "
-            "rebuilt the webmap: ";
-    holds = "The webmap may hold no valid turn now (web pages cannot show "
-            "the map until a run completes), and nothing more was sent. Run "
-            "the tool again once it can connect: the next run builds the "
-            "webmap anew.";
-  } else if (lost.turnMayHaveLanded) {
+  const std::string again =
+      " Run the tool again once it can connect: the next run writes every "
+      "hex.";
+  using Webmap = TransactionLost::Webmap;
+  if (lost.turnMayHaveLanded) {
     first = "The connection to the MySQL server was lost before it "
             "confirmed this run's upload: ";
-    holds = "The webmap holds either the last completed run's turn or this "
-            "run's, whole, and web pages can still show it; nothing more was "
-            "sent. Run the tool again once it can connect: the next run "
-            "writes every hex.";
+    holds = lost.webmap == Webmap::kValid
+                ? "The webmap holds either the last completed run's turn or "
+                  "this run's, whole, and web pages can still show it; "
+                  "nothing more was sent." + again
+                : "The webmap holds this run's turn, whole, if the server "
+                  "took it, and otherwise no valid turn (web pages cannot "
+                  "show the map until a run completes); nothing more was "
+                  "sent." + again;
+  } else if (lost.webmap == Webmap::kNotChecked) {
+    first = "The connection to the MySQL server was lost before this run's "
+            "upload: ";
+    holds = "This run wrote nothing of its turn: the webmap is as the last "
+            "run left it, and nothing more was sent." + again;
+  } else if (lost.webmap == Webmap::kRebuilding) {
+    first = lost.during == TransactionLost::During::kChecks
+                ? "The connection to the MySQL server was lost before this "
+                  "run's upload: "
+                : "The MySQL server undid this run's upload: ";
+    holds = "This run found no valid webmap to keep, or had begun to "
+            "rebuild it: the webmap holds no valid turn now (web pages "
+            "cannot show the map until a run completes), and nothing more "
+            "was sent." + again;
   } else {
     first = lost.during == TransactionLost::During::kChecks
                 ? "The connection to the MySQL server was lost before this "
@@ -201,8 +216,7 @@ Stop transactionLostStop(const TransactionLost& lost) {
                 : "The MySQL server undid this run's upload: ";
     holds = "The webmap holds the last completed run's turn, whole (on "
             "tables with transactions, as InnoDB's are), and web pages can "
-            "still show it; nothing more was sent. Run the tool again once "
-            "it can connect: the next run writes every hex.";
+            "still show it; nothing more was sent." + again;
   }
   return {kExitServerUnreachable,
           "Fatal:  " + first + lost.error + "\n" + continuationLines(holds)};

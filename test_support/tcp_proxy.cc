@@ -143,9 +143,15 @@ TcpProxy::~TcpProxy() {
   close(listener_);
 }
 
-void TcpProxy::cutAfter(size_t bytes, int connections) {
+void TcpProxy::cutAfter(size_t bytes, int connections, CutSide side) {
   cutsLeft_ = connections;
+  cutSide_ = side;
   cutAfterBytes_ = bytes;
+}
+
+std::vector<TcpProxyTrace> TcpProxy::traces() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return traces_;
 }
 
 void TcpProxy::hold() {
@@ -222,7 +228,11 @@ void TcpProxy::pump(int client, int server) {
   bool serverSpoke = false;
   bool cut = false;
   size_t fromClient = 0;
+  size_t fromServer = 0;
+  bool clientSpoke = false;
+  TcpProxyTrace trace;
   const size_t after = cutAfterBytes_;
+  const CutSide side = cutSide_;
   while (!stopping_ && !cut) {
     if (poll(fds, 2, 100) <= 0) continue;
     bool ended = false;
@@ -234,12 +244,23 @@ void TcpProxy::pump(int client, int server) {
         break;
       }
       if (i == 1) {
+        if (!serverSpoke || clientSpoke) trace.serverTurns.push_back(fromServer);
+        clientSpoke = false;
         serverSpoke = true;
+        fromServer += static_cast<size_t>(got);
+        cut = side == CutSide::kServer && after != 0 && fromServer > after &&
+              takeACut();
+        if (cut) break;
       } else {
         if (serverSpoke) ++roundTrips_;
+        if (serverSpoke || trace.clientTurns.empty()) {
+          trace.clientTurns.push_back(fromClient);
+        }
         serverSpoke = false;
+        clientSpoke = true;
         fromClient += static_cast<size_t>(got);
-        cut = after != 0 && fromClient > after && takeACut();
+        cut = side == CutSide::kClient && after != 0 && fromClient > after &&
+              takeACut();
         if (cut) break;
         if (!loginSeen) {
           loginSeen = true;
@@ -256,6 +277,10 @@ void TcpProxy::pump(int client, int server) {
   }
   toServer.finish(!cut && !stopping_);
   toClient.finish(!cut && !stopping_);
+  trace.clientBytes = fromClient;
+  trace.serverBytes = fromServer;
+  std::lock_guard<std::mutex> lock(mutex_);
+  traces_.push_back(std::move(trace));
 }
 
 bool TcpProxy::takeACut() {

@@ -35,6 +35,21 @@ struct TcpProxyOptions {
   std::function<void()> closed;
 };
 
+// Which side's bytes a cut counts: the client's (the chunk that crosses
+// the count never reaches the server) or the server's (its answer that
+// crosses the count never reaches the client).
+enum class CutSide { kClient, kServer };
+
+// How one relayed connection went: the offsets at which each side began to
+// speak after the other had (a round trip's two halves; the server's
+// greeting at 0), and the bytes each side sent in all.
+struct TcpProxyTrace {
+  std::vector<size_t> clientTurns;
+  std::vector<size_t> serverTurns;
+  size_t clientBytes = 0;
+  size_t serverBytes = 0;
+};
+
 class TcpProxy {
  public:
   // Listens on a free 127.0.0.1 port and relays each connection to
@@ -64,12 +79,15 @@ class TcpProxy {
   // network that fails does) once its client has sent more than bytes on
   // it; so many connections are cut (-1: every one). One open before is
   // left alone (a run that ended may still be closing its own).
-  void cutAfter(size_t bytes, int connections);
+  void cutAfter(size_t bytes, int connections,
+                CutSide side = CutSide::kClient);
   // How many connections were cut so.
   int cuts() const { return cuts_; }
   // The round trips clients waited for, over every connection so far: a
   // client that sends after the server sent begins one.
   long roundTrips() const { return roundTrips_; }
+  // The connections that ended, in the order they ended.
+  std::vector<TcpProxyTrace> traces();
 
  private:
   void acceptLoop();
@@ -84,6 +102,8 @@ class TcpProxy {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> refuseMultiStatements_{false};
   std::atomic<size_t> cutAfterBytes_{0};
+  std::atomic<CutSide> cutSide_{CutSide::kClient};
+  std::vector<TcpProxyTrace> traces_;
   std::atomic<int> cutsLeft_{0};
   std::atomic<int> cuts_{0};
   std::mutex mutex_;

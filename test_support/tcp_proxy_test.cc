@@ -113,4 +113,36 @@ TEST(TcpProxyTest, ACutEndsTheConnectionMidStream) {
   EXPECT_EQ(1, proxy.cuts());
 }
 
+// Cut on the server's side, the answer that crosses the count is not
+// delivered; each connection's turns are kept, the two halves of every
+// round trip.
+TEST(TcpProxyTest, ACutOnTheServersSideDropsItsAnswer) {
+  EchoServer server;
+  TcpProxy proxy(server.port());
+  proxy.cutAfter(8, 1, CutSide::kServer);
+  const int s = connectTo(proxy.port());
+  EXPECT_EQ("12345", exchange(s, "12345"));
+  EXPECT_EQ("", exchange(s, "67890"));  // its echo makes 10: cut
+  close(s);
+  EXPECT_EQ(1, proxy.cuts());
+}
+
+TEST(TcpProxyTest, KeepsTheTurnsOfEachConnection) {
+  EchoServer server;
+  TcpProxy proxy(server.port());
+  const int s = connectTo(proxy.port());
+  EXPECT_EQ("ab", exchange(s, "ab"));
+  EXPECT_EQ("cde", exchange(s, "cde"));
+  close(s);
+  for (int i = 0; i < 500 && proxy.traces().empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::vector<TcpProxyTrace> traces = proxy.traces();
+  ASSERT_EQ(1u, traces.size());
+  EXPECT_EQ((std::vector<size_t>{0, 2}), traces[0].clientTurns);
+  EXPECT_EQ((std::vector<size_t>{0, 2}), traces[0].serverTurns);
+  EXPECT_EQ(5u, traces[0].clientBytes);
+  EXPECT_EQ(5u, traces[0].serverBytes);
+}
+
 }  // namespace

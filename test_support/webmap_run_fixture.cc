@@ -74,6 +74,14 @@ ToolRun WebmapRunTest::run(const std::vector<std::string>& env) {
   return runTool(dir_.path(), toolOptions(all));
 }
 
+GameDbBuilder turnWithEconomy(int economy, int side) {
+  return gameDbWithMap(side, side, [economy, side](int i) {
+    HexValues f = plainHex(i, side);
+    f.economy = static_cast<uint8_t>(economy);
+    return f;
+  });
+}
+
 std::string outputAfterBanner(const ToolRun& run) {
   const std::string banner = kBanner;
   EXPECT_EQ(banner, run.out.substr(0, banner.size()));

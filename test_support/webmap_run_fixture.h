@@ -80,6 +80,10 @@ inline const std::string kUpdateRunLines =
 // The 2 x 3 map of plainHex whose rows kPlainMapRows lists.
 GameDbBuilder plainMap();
 
+// The turn of a side x side map whose every hex has the given economy: a
+// run's turns told apart by BaseEconomicPoints.
+GameDbBuilder turnWithEconomy(int economy, int side = 127);
+
 // What a run wrote after the banner (which it checks).
 std::string outputAfterBanner(const ToolRun& run);
 

@@ -127,6 +127,11 @@ struct ConnectProblem {
   // kHourlyLimit: the account's connections an hour, as the server named
   // them (0: not named).
   long hourlyLimit = 0;
+  // Something at the address took the connection, and it ended before the
+  // login was through (lost, gone, or its TLS handshake failed): a network
+  // that cuts connections looks so, as do a port of another kind of server
+  // and a TLS set-up that cannot work.
+  bool endedAfterAccept = false;
 };
 
 #endif  // ZELKOR_WEBMAP_CONNECT_PROBLEM_H_

@@ -311,14 +311,6 @@ TEST(SingleConnectionLimitsTest, AccountsWithFewConnectionsCompleteEveryRun) {
   }
 }
 
-// The turn a run of the side x side map with economy e writes.
-GameDbBuilder turnWithEconomy(int economy, int side = 127) {
-  return gameDbWithMap(side, side, [economy, side](int i) {
-    HexValues f = plainHex(i, side);
-    f.economy = static_cast<uint8_t>(economy);
-    return f;
-  });
-}
 
 // A network that cuts the connection in the middle of the upload: the
 // server undoes the upload, and the run sends it again on a new connection,

@@ -267,6 +267,9 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
                                            plan.target.tcp, plan.tls);
   problem.errorNumber = result.errorNumber;
   problem.error = result.error;
+  problem.endedAfterAccept = result.errorNumber == CR_SERVER_LOST ||
+                             result.errorNumber == CR_SERVER_GONE_ERROR ||
+                             result.errorNumber == CR_SSL_CONNECTION_ERROR;
   problem.tlsUnasked = plan.tlsUnasked;
   problem.passwordFrom = plan.passwordFromOptionFile;
   diagnoseConnectFailure(problem, plan.target, files);

@@ -131,9 +131,11 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
     valid = described.value() == std::optional<std::string>("1");
   }
   if (valid) {
+    run.noteValidWebmap();
     run.out() << "Info:   Current webmap database appears valid.\n";
     return databaseCreated;
   }
+  run.noteRebuilding();
   run.out() << "Info:   Current webmap database doesn't appear to be valid.  "
                "Throwing out.\n"
             << "        A new datbase will be created.\n";

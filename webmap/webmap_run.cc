@@ -12,9 +12,20 @@ std::chrono::milliseconds pauseAfter(const ConnectPatience& patience,
   return std::min(pause, patience.longestPause);
 }
 
-bool worthAnotherTry(ConnectFailure failure, bool reachedBefore) {
-  return failure == ConnectFailure::kServerBusy ||
-         (failure == ConnectFailure::kServerAway && reachedBefore);
+bool worthAnotherTry(const ConnectProblem& problem, bool reachedBefore,
+                     int tries) {
+  const bool handshakeCut =
+      problem.endedAfterAccept && tries < kHandshakeTries;
+  switch (problem.failure) {
+    case ConnectFailure::kServerBusy:
+      return true;
+    case ConnectFailure::kServerAway:
+      return reachedBefore || handshakeCut;
+    case ConnectFailure::kTlsStep:
+      return handshakeCut;
+    default:
+      return false;
+  }
 }
 
 WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
@@ -118,7 +129,7 @@ WebmapOutcome<StatementResult> WebmapRun::withConnectPatience(Attempt attempt) {
       return result;
     }
     const std::chrono::milliseconds pause = pauseAfter(patience_, tries);
-    if (!worthAnotherTry(result.problem->failure, reachedServer_) ||
+    if (!worthAnotherTry(*result.problem, reachedServer_, tries) ||
         waited + pause > patience_.limit) {
       return WebmapOutcome<StatementResult>::failed(*result.problem);
     }
@@ -155,7 +166,7 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
   }
   inTransaction_ = false;
   committing_ = false;
-  lost.rebuilding = rebuilding_;
+  lost.webmap = webmap_;
   lost.turnMayHaveLanded = commitAnswerLost_;
   return WebmapOutcome<Done>::failed(lost);
 }
@@ -410,7 +421,7 @@ WebmapOutcome<Done> WebmapRun::beginFailed(const StatementResult& result) {
   TransactionLost lost;
   lost.error = result.error;
   lost.during = TransactionLost::During::kUpload;
-  lost.rebuilding = rebuilding_;
+  lost.webmap = webmap_;
   lost.turnMayHaveLanded = commitAnswerLost_;
   inTransaction_ = false;
   return WebmapOutcome<Done>::failed(lost);
@@ -569,7 +580,7 @@ WebmapOutcome<Done> WebmapRun::wholeWork(
     if (firstLoss && unreachable != nullptr) {
       TransactionLost stop = *firstLoss;
       stop.error += "; connecting again failed: " + unreachable->error;
-      stop.rebuilding = rebuilding_;
+      stop.webmap = webmap_;
       stop.turnMayHaveLanded = commitAnswerLost_;
       return WebmapOutcome<Done>::failed(stop);
     }

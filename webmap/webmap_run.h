@@ -48,9 +48,12 @@ struct TransactionLost {
     kUpload,  // the upload's transaction, before its COMMIT
     kCommit,  // the COMMIT, whose answer never came
   } during = During::kUpload;
-  // This run dropped or created the webmap database (or may have: the
-  // answer was lost) and did not complete: no valid turn may stand.
-  bool rebuilding = false;
+  // What this run knew of the webmap when it stopped.
+  enum class Webmap {
+    kNotChecked,  // nothing of the turn was written, nothing dropped
+    kValid,       // found valid, nothing dropped since: the last turn stands
+    kRebuilding,  // found invalid or missing, dropped or created anew
+  } webmap = Webmap::kNotChecked;
   // A COMMIT of this run went out and its answer was lost: the server may
   // have taken the turn.
   bool turnMayHaveLanded = false;
@@ -81,10 +84,19 @@ struct ConnectPatience {
 std::chrono::milliseconds pauseAfter(const ConnectPatience& patience,
                                      int tries);
 
-// Whether a connect that failed so is tried again: a server that is busy
-// always, one that is away only once the run has reached it (at the first
-// connect it is a wrong host or port).
-bool worthAnotherTry(ConnectFailure failure, bool reachedBefore);
+// How many times a connect is tried in all whose connection ended before its
+// login was through (ConnectProblem::endedAfterAccept) at a run's first
+// connect, or in its TLS handshake at any connect: a cut is not there the
+// next time, a port of another kind or a TLS set-up that cannot work is.
+constexpr int kHandshakeTries = 3;
+
+// Whether a connect that failed so, at try number tries, is tried again: a
+// server that is busy always; one that is away once the run has reached
+// it, and before only when it took the connection (a refused connect at the
+// first is a wrong host or port); a failed TLS handshake kHandshakeTries
+// times in all.
+bool worthAnotherTry(const ConnectProblem& problem, bool reachedBefore,
+                     int tries);
 
 // How far the hex upload had come.
 struct HexesWritten {
@@ -197,9 +209,13 @@ class WebmapRun {
   // updated with the same rows, one that does not is written anew.
   WebmapOutcome<Done> wholeWork(
       const std::function<WebmapOutcome<Done>()>& work);
-  // A DROP DATABASE or CREATE DATABASE of the webmap goes out: until the run
-  // completes, no valid turn may stand.
-  void noteRebuilding() { rebuilding_ = true; }
+  // The checks found the webmap valid: until a rebuild, the last completed
+  // run's turn stands whole.
+  void noteValidWebmap() { webmap_ = TransactionLost::Webmap::kValid; }
+  // The checks found the webmap invalid, a DROP DATABASE goes out, or a
+  // CREATE DATABASE made the webmap: until the run completes, no valid turn
+  // may stand.
+  void noteRebuilding() { webmap_ = TransactionLost::Webmap::kRebuilding; }
   // Tallies a failed statement.
   void recordFailure(const std::string& statement,
                      const StatementResult& result);
@@ -266,7 +282,7 @@ class WebmapRun {
   std::optional<size_t> batchBytes_;
   bool inTransaction_ = false;
   bool committing_ = false;
-  bool rebuilding_ = false;
+  TransactionLost::Webmap webmap_ = TransactionLost::Webmap::kNotChecked;
   bool commitAnswerLost_ = false;
   // A START TRANSACTION to go in front of the next statement.
   bool beginWaits_ = false;

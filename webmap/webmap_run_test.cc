@@ -20,24 +20,34 @@ TEST(ConnectPatienceTest, PausesDoubleFromFiftyMillisecondsToOneSecond) {
 }
 
 TEST(ConnectPatienceTest, OnlyMomentaryRefusalsAreTriedAgain) {
+  // Whether the connect is tried again after try 1 and after try 3, at the
+  // run's first connect and at a later one.
   const struct {
     ConnectFailure failure;
-    bool atFirstConnect;
-    bool later;
+    bool endedAfterAccept;
+    bool firstAfter1, firstAfter3, laterAfter1, laterAfter3;
   } kCases[] = {
-      {ConnectFailure::kServerBusy, true, true},
-      {ConnectFailure::kServerAway, false, true},
-      {ConnectFailure::kFinal, false, false},
-      {ConnectFailure::kHourlyLimit, false, false},
-      {ConnectFailure::kNoFreeLocalPort, false, false},
-      {ConnectFailure::kTlsStep, false, false},
-      {ConnectFailure::kRefusedWithoutTls, false, false},
+      {ConnectFailure::kServerBusy, false, true, true, true, true},
+      // Refused: a wrong host or port at first, a restart later.
+      {ConnectFailure::kServerAway, false, false, false, true, true},
+      // Taken and cut in the handshake: a few times at first.
+      {ConnectFailure::kServerAway, true, true, false, true, true},
+      {ConnectFailure::kTlsStep, true, true, false, true, false},
+      {ConnectFailure::kFinal, false, false, false, false, false},
+      {ConnectFailure::kHourlyLimit, false, false, false, false, false},
+      {ConnectFailure::kNoFreeLocalPort, false, false, false, false, false},
+      {ConnectFailure::kRefusedWithoutTls, false, false, false, false, false},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.atFirstConnect, worthAnotherTry(c.failure, false))
-        << static_cast<int>(c.failure);
-    EXPECT_EQ(c.later, worthAnotherTry(c.failure, true))
-        << static_cast<int>(c.failure);
+    ConnectProblem problem;
+    problem.failure = c.failure;
+    problem.endedAfterAccept = c.endedAfterAccept;
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    SCOPED_TRACE(c.endedAfterAccept);
+    EXPECT_EQ(c.firstAfter1, worthAnotherTry(problem, false, 1));
+    EXPECT_EQ(c.firstAfter3, worthAnotherTry(problem, false, 3));
+    EXPECT_EQ(c.laterAfter1, worthAnotherTry(problem, true, 1));
+    EXPECT_EQ(c.laterAfter3, worthAnotherTry(problem, true, 3));
   }
 }
 
