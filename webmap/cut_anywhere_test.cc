@@ -10,6 +10,11 @@
 // as valid; a cut once is survived with 0; and the next run ends 0 with
 // this turn. A second test places cuts at random (the seed is printed; set
 // ZELKOR_CUT_SEED to repeat it, ZELKOR_CUT_COUNT for more cuts).
+// Built twice: on loopback with single-connection in the option file, with
+// TLS and without; and (ZELKOR_CUT_FAR, which needs root for its network
+// namespace) as a rented server is met, through a relay at this end of a
+// veth pair that adds 20 ms of round trip, to a server that requires TLS,
+// an account with rights on the webmap only, and no option file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "gamedb_builder/game_db_builder.h"
+#include "test_support/private_network.h"
 #include "test_support/private_server.h"
 #include "test_support/tcp_proxy.h"
 #include "test_support/temp_dir.h"
@@ -114,23 +120,57 @@ std::vector<Cut> cutsOf(const TcpProxyTrace& trace) {
   return cuts;
 }
 
-class CutAnywhereTest : public ::testing::TestWithParam<bool> {
+// Where the server is and how the run reaches it.
+struct Network {
+  std::string name;
+  bool tls = false;
+  bool far = false;
+};
+
+void PrintTo(const Network& network, std::ostream* out) {
+  *out << network.name;
+}
+
+class CutAnywhereTest : public ::testing::TestWithParam<Network> {
  protected:
   void SetUp() override {
     certificates_ = makeTestCertificates(certificateDir_);
+    const Network& how = GetParam();
     PrivateServerOptions options = onLoopbackTcp();
+    TcpProxyOptions relay;
+    relay.serverPort = options.tcpPort;
+    std::string login = "root &";
+    if (how.far) {
+      network_ = std::make_unique<PrivateNetwork>(
+          PrivateNetwork::Link::kVethPair);
+      options.tcpAddress = network_->insideAddress();
+      options.tcpPort = 3306;
+      options.commandPrefix = network_->prefix();
+      relay.serverAddress = network_->insideAddress();
+      relay.serverPort = 3306;
+      relay.listenAddress = network_->outsideAddress();
+      relay.delay = std::chrono::milliseconds(5);  // 20 ms a round trip
+      login = "far far-secret";
+    }
     options.serverOptions = {"--ssl-ca=" + certificates_.authority,
                              "--ssl-cert=" + certificates_.serverCertificate,
                              "--ssl-key=" + certificates_.serverKey};
+    if (how.far) options.serverOptions.push_back("--require-secure-transport=ON");
     server_ = std::make_unique<PrivateServer>(options);
-    proxy_ = std::make_unique<TcpProxy>(options.tcpPort);
-    const bool tls = GetParam();
-    home_.write(userOptionFile(), std::string("[zelkor-generator]\n"
-                                              "single-connection\n") +
-                                      (tls ? "ssl\n" : "skip-ssl\n"));
-    const std::string config = "game.db 127.0.0.1:" +
-                               std::to_string(proxy_->port()) +
-                               " root & webmap\n";
+    proxy_ = std::make_unique<TcpProxy>(relay);
+    if (how.far) {
+      const std::string account = "'far'@'" + network_->outsideAddress() + "'";
+      execute("CREATE USER " + account + " IDENTIFIED BY 'far-secret'", "",
+              server_->socket());
+      execute("GRANT ALL ON `webmap`.* TO " + account, "", server_->socket());
+    } else {
+      home_.write(userOptionFile(),
+                  std::string("[zelkor-generator]\nsingle-connection\n") +
+                      (how.tls ? "ssl\n" : "skip-ssl\n"));
+    }
+    const std::string config =
+        "game.db " + relay.listenAddress + ":" +
+        std::to_string(proxy_->port()) + " " + login + " webmap\n";
     dir_.write("config.txt", config);
     dir_.write("game.db", turnWithEconomy(kThisTurn, kSide).bytes());
     lastDir_.write("config.txt", config);
@@ -207,7 +247,7 @@ class CutAnywhereTest : public ::testing::TestWithParam<bool> {
   // may leave.
   void expectCutRunAndNextRun(Before before, const Cut& cut, bool everyTime) {
     SCOPED_TRACE(std::string(nameOf(before)) + ", " +
-                 (GetParam() ? "TLS" : "no TLS") + ", cut " +
+                 GetParam().name + ", cut " +
                  (everyTime ? "every time" : "once") + " at the " + cut.where);
     prepare(before);
     proxy_->cutAfter(cut.after, everyTime ? -1 : 1, cut.side);
@@ -250,6 +290,7 @@ class CutAnywhereTest : public ::testing::TestWithParam<bool> {
 
   ScopedTempDir certificateDir_;
   TestCertificates certificates_;
+  std::unique_ptr<PrivateNetwork> network_;
   std::unique_ptr<PrivateServer> server_;
   std::unique_ptr<TcpProxy> proxy_;
   ScopedTempDir home_;
@@ -307,10 +348,21 @@ TEST_P(CutAnywhereTest, RandomCutsLeaveOneWholeTurn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TlsAndPlain, CutAnywhereTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Tls")
-                                             : std::string("Plain");
-                         });
+#ifdef ZELKOR_CUT_FAR
+INSTANTIATE_TEST_SUITE_P(
+    FarNetwork, CutAnywhereTest,
+    ::testing::Values(Network{"far server requiring TLS, 20 ms", true, true}),
+    [](const ::testing::TestParamInfo<Network>&) {
+      return std::string("TlsRequired");
+    });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Loopback, CutAnywhereTest,
+    ::testing::Values(Network{"TLS", true, false},
+                      Network{"no TLS", false, false}),
+    [](const ::testing::TestParamInfo<Network>& info) {
+      return info.param.tls ? std::string("Tls") : std::string("Plain");
+    });
+#endif
 
 }  // namespace
