@@ -9,7 +9,8 @@
 // rebuild, no valid webmap; never two turns mixed in a webmap that passes
 // as valid; a cut once is survived with 0; and the next run ends 0 with
 // this turn. A second test places cuts at random (the seed is printed; set
-// ZELKOR_CUT_SEED to repeat it, ZELKOR_CUT_COUNT for more cuts).
+// ZELKOR_CUT_SEED to repeat it, ZELKOR_CUT_COUNT for more cuts);
+// ZELKOR_CUT_ONLY=TEXT runs only the cases whose words hold TEXT.
 // Built twice: on loopback with single-connection in the option file, with
 // TLS and without; and (ZELKOR_CUT_FAR, which needs root for its network
 // namespace) as a rented server is met, through a relay at this end of a
@@ -246,9 +247,14 @@ class CutAnywhereTest : public ::testing::TestWithParam<Network> {
   // One run cut so, once or every time, and the next run, with what each
   // may leave.
   void expectCutRunAndNextRun(Before before, const Cut& cut, bool everyTime) {
-    SCOPED_TRACE(std::string(nameOf(before)) + ", " +
-                 GetParam().name + ", cut " +
-                 (everyTime ? "every time" : "once") + " at the " + cut.where);
+    const std::string what = std::string(nameOf(before)) + ", " +
+                             GetParam().name + ", cut " +
+                             (everyTime ? "every time" : "once") + " at the " +
+                             cut.where;
+    // ZELKOR_CUT_ONLY=TEXT: only the cases whose words hold TEXT.
+    const char* only = std::getenv("ZELKOR_CUT_ONLY");
+    if (only != nullptr && what.find(only) == std::string::npos) return;
+    SCOPED_TRACE(what);
     prepare(before);
     proxy_->cutAfter(cut.after, everyTime ? -1 : 1, cut.side);
     const ToolRun r = runIn(dir_);

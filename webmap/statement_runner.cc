@@ -277,27 +277,6 @@ StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
   return result;
 }
 
-// Sends the statement on an open connection and reads its rows or its count
-// of matched rows into result. Throws the library's exceptions.
-void sendOn(mysqlpp::Connection& conn, Returns returns,
-            const std::string& statement, StatementResult& result) {
-  mysqlpp::Query query = conn.query();
-  if (returns == Returns::kRows) {
-    const mysqlpp::StoreQueryResult stored = query.store(statement);
-    for (const mysqlpp::Row& row : stored) {
-      std::vector<std::string>& columns = result.rows.emplace_back();
-      for (size_t i = 0; i < row.size(); ++i) {
-        // MySQL++ spells a NULL "NULL", like the text; it reads as "".
-        columns.push_back(row[i].is_null()
-                              ? std::string()
-                              : std::string(row[i].data(), row[i].length()));
-      }
-    }
-  } else {
-    result.matchedRows = query.execute(statement).rows();
-  }
-}
-
 // Whether an error is the client library's own: it could not hear the
 // server's answer (the connection was lost, reset, timed out, its TLS
 // failed, ...), as opposed to an answer in which the server refused the
@@ -317,6 +296,81 @@ void statementFailed(unsigned errorNumber, const std::string& error,
   result.connectionLost = isClientLibraryError(errorNumber);
 }
 
+// Reads the answer the driver holds into result: its rows, when it has any
+// (a NULL reads as ""), else the rows it matched. False, with the failure in
+// result, when the answer could not be read whole.
+bool readAnswer(mysqlpp::DBDriver& driver, StatementResult& result) {
+  MYSQL_RES* rows = driver.store_result();
+  if (rows == nullptr) {
+    if (driver.errnum() != 0) {
+      statementFailed(static_cast<unsigned>(driver.errnum()), driver.error(),
+                      result);
+      return false;
+    }
+    result.matchedRows = driver.affected_rows();
+    return true;
+  }
+  const unsigned columns = mysql_num_fields(rows);
+  while (MYSQL_ROW row = mysql_fetch_row(rows)) {
+    const unsigned long* lengths = mysql_fetch_lengths(rows);
+    std::vector<std::string>& read = result.rows.emplace_back();
+    for (unsigned i = 0; i < columns; ++i) {
+      read.push_back(row[i] == nullptr ? std::string()
+                                       : std::string(row[i], lengths[i]));
+    }
+  }
+  mysql_free_result(rows);
+  return true;
+}
+
+// Sends text, which holds the given number of statements (one, or several
+// on a connection that takes them so), on an open connection and reads each
+// answer in turn, the one way every answer is read: the first with the
+// query, the others as the next results. The server runs none after one
+// that fails.
+BatchResult sendAll(mysqlpp::DBDriver& driver, const std::string& text,
+                    size_t statements) {
+  BatchResult batch;
+  bool ok = driver.execute(text.data(), text.size());
+  for (size_t i = 0; i < statements; ++i) {
+    StatementResult result;
+    if (ok) {
+      ok = readAnswer(driver, result);
+    } else {
+      statementFailed(static_cast<unsigned>(driver.errnum()), driver.error(),
+                      result);
+    }
+    if (!ok) {
+      if (result.connectionLost) {
+        batch.end = BatchResult::End::kLost;
+        batch.loss = result;
+        return batch;
+      }
+      batch.answered.push_back(result);
+      batch.end = BatchResult::End::kStoppedAtFailure;
+      // The rest was never run; what may still be queued is read and
+      // dropped, so that the connection is ready for more.
+      while (driver.more_results() &&
+             driver.next_result() == mysqlpp::DBDriver::nr_more_results) {
+      }
+      return batch;
+    }
+    batch.answered.push_back(result);
+    if (i + 1 < statements) {
+      ok = driver.next_result() == mysqlpp::DBDriver::nr_more_results;
+    }
+  }
+  batch.end = BatchResult::End::kAll;
+  return batch;
+}
+
+// The answer of a statement sent alone.
+StatementResult sendOn(mysqlpp::DBDriver& driver,
+                       const std::string& statement) {
+  const BatchResult one = sendAll(driver, statement, 1);
+  return one.answered.empty() ? one.loss : one.answered.front();
+}
+
 }  // namespace
 
 StatementResult runStatement(const WebmapConnectionValues& values,
@@ -330,21 +384,14 @@ StatementResult runStatement(const WebmapConnectionValues& values,
 StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
                              Returns returns, const std::string& statement) {
-  StatementResult result;
+  (void)returns;  // rows are read whenever the answer has them
   mysqlpp::Connection conn(true);
   try {
     openConnection(conn, values, plan, selects);
-    sendOn(conn, returns, statement, result);
   } catch (const mysqlpp::ConnectionFailed& e) {
     return connectFailed(e, values, plan);
-  } catch (const mysqlpp::BadQuery& e) {
-    statementFailed(static_cast<unsigned>(e.errnum()), e.what(), result);
-  } catch (const mysqlpp::Exception& e) {
-    // BadConversion and the library's other failures: no server error.
-    result.outcome = StatementOutcome::kFailed;
-    result.error = e.what();
   }
-  return result;
+  return sendOn(*conn.driver(), statement);
 }
 
 // The connection of a run on one connection: MySQL++'s connection, opened
@@ -459,16 +506,8 @@ void RunConnection::settle(const StatementResult& result) {
   }
   // The server answered with a refusal: the connection is open. Whether the
   // server still holds the transaction is its to say.
-  StatementResult asked;
-  try {
-    sendOn(*state_->conn, Returns::kRows, kAskInTransaction, asked);
-  } catch (const mysqlpp::BadQuery& e) {
-    statementFailed(static_cast<unsigned>(e.errnum()), e.what(), asked);
-  } catch (const mysqlpp::Exception& e) {
-    asked.outcome = StatementOutcome::kFailed;
-    asked.error = e.what();
-    asked.connectionLost = true;
-  }
+  const StatementResult asked =
+      sendOn(*state_->conn->driver(), kAskInTransaction);
   bool undone = false;
   if (asked.succeeded()) {
     undone = asked.rows.empty() || asked.rows[0].empty() ||
@@ -495,14 +534,8 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
     settle(result);
     return result;
   }
-  try {
-    sendOn(*state_->conn, returns, statement, result);
-  } catch (const mysqlpp::BadQuery& e) {
-    statementFailed(static_cast<unsigned>(e.errnum()), e.what(), result);
-  } catch (const mysqlpp::Exception& e) {
-    result.outcome = StatementOutcome::kFailed;
-    result.error = e.what();
-  }
+  (void)returns;  // rows are read whenever the answer has them
+  result = sendOn(*state_->conn->driver(), statement);
   forgetDroppedSelection({statement});
   if (result.connectionLost) close();
   settle(result);
@@ -521,24 +554,6 @@ std::string batchText(const std::vector<std::string>& statements) {
     if (statement.empty() || statement.back() != ';') text += ';';
   }
   return text;
-}
-
-// Reads the rows of the answer the driver holds, if it has any, into
-// result.
-void readRows(mysqlpp::DBDriver& driver, StatementResult& result) {
-  MYSQL_RES* rows = driver.store_result();
-  if (rows == nullptr) return;
-  const unsigned columns = mysql_num_fields(rows);
-  while (MYSQL_ROW row = mysql_fetch_row(rows)) {
-    const unsigned long* lengths = mysql_fetch_lengths(rows);
-    std::vector<std::string>& read = result.rows.emplace_back();
-    for (unsigned i = 0; i < columns; ++i) {
-      // A NULL reads as "".
-      read.push_back(row[i] == nullptr ? std::string()
-                                       : std::string(row[i], lengths[i]));
-    }
-  }
-  mysql_free_result(rows);
 }
 
 // The second question of askServerFacts.
@@ -574,42 +589,11 @@ StatementResult lostBeforeAnswer() {
   return lost;
 }
 
-// Sends text, which holds the given number of statements, on the open
-// connection and reads each answer in turn: the first with the query, the
-// others as the next results. The server runs none after one that fails.
+// sendAll on the open connection, which is closed when it was lost.
 BatchResult RunConnection::sendText(const std::string& text,
                                     size_t statements) {
-  BatchResult batch;
-  mysqlpp::DBDriver& driver = *state_->conn->driver();
-  bool ok = driver.execute(text.data(), text.size());
-  for (size_t i = 0; i < statements; ++i) {
-    StatementResult result;
-    if (!ok) {
-      statementFailed(static_cast<unsigned>(driver.errnum()), driver.error(),
-                      result);
-      if (result.connectionLost) {
-        close();
-        batch.end = BatchResult::End::kLost;
-        batch.loss = result;
-        return batch;
-      }
-      batch.answered.push_back(result);
-      batch.end = BatchResult::End::kStoppedAtFailure;
-      // The rest of the batch was never run; what may still be queued is
-      // read and dropped, so that the connection is ready for more.
-      while (driver.more_results() &&
-             driver.next_result() == mysqlpp::DBDriver::nr_more_results) {
-      }
-      return batch;
-    }
-    readRows(driver, result);
-    result.matchedRows = driver.affected_rows();
-    batch.answered.push_back(result);
-    if (i + 1 < statements) {
-      ok = driver.next_result() == mysqlpp::DBDriver::nr_more_results;
-    }
-  }
-  batch.end = BatchResult::End::kAll;
+  BatchResult batch = sendAll(*state_->conn->driver(), text, statements);
+  if (batch.end == BatchResult::End::kLost) close();
   return batch;
 }
 

@@ -434,6 +434,8 @@ WebmapOutcome<Done> WebmapRun::commitTransaction() {
     if (!begun.ok()) return begun;
   }
   if (!inTransaction_) return Done{};
+  // A unit already lost sends no COMMIT.
+  if (connection_->unitLost()) return checkTransaction(lostBeforeAnswer());
   // A COMMIT whose answer was lost may have been carried out: the try stops
   // with what it knows, and the next try's checks find out.
   inTransaction_ = false;
