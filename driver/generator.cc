@@ -108,7 +108,8 @@ WebmapOutcome<Done> prepareAndUpload(WebmapRun& webmap, DecodedMap& map,
     // The map description row follows the rows, in their last round trip.
     if (!map.hexes.positions.empty()) {
       webmap.expectNext(
-          {mapDescriptionStatement(map.rows, map.columns, databaseCreated)});
+          {{mapDescriptionStatement(map.rows, map.columns, databaseCreated),
+            StatementKind::kWrite}});
     }
     const WebmapOutcome<Done> uploaded =
         uploadHexRows(webmap, map.hexes, databaseCreated,

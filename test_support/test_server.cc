@@ -15,11 +15,11 @@ namespace {
 // (the only code that talks to the client library).
 StatementResult asRoot(const std::string& statement,
                        const std::string& database, const std::string& socket,
-                       Returns returns) {
+                       StatementKind kind) {
   StatementResult result = runStatement(
       {socket, "root", "", database},
       database.empty() ? Selects::kNoDatabase : Selects::kWebmapDatabase,
-      returns, statement);
+      kind, statement);
   if (!result.succeeded()) {
     throw ServerError(result.errorNumber,
                       result.error + " (in: " + statement + ")");
@@ -42,12 +42,12 @@ std::string serverSocket(const char* socketVariable) {
 
 void execute(const std::string& statement, const std::string& database,
              const std::string& socket) {
-  asRoot(statement, database, socket, Returns::kNoRows);
+  asRoot(statement, database, socket, StatementKind::kWrite);
 }
 
 Rows query(const std::string& statement, const std::string& database,
            const std::string& socket) {
-  return asRoot(statement, database, socket, Returns::kRows).rows;
+  return asRoot(statement, database, socket, StatementKind::kRead).rows;
 }
 
 std::string uniqueName(const std::string& prefix) {

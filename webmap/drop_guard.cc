@@ -38,7 +38,7 @@ std::string describe(const std::string& kind, const std::string& name) {
 WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run) {
   const std::string& database = run.values().databaseName;
   const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, Returns::kRows, kListDatabaseObjects);
+      run.send(Selects::kWebmapDatabase, StatementKind::kRead, kListDatabaseObjects);
   if (!sent.ok()) return sent.passOn<Done>();
   const StatementResult& listed = sent.value();
   if (!listed.succeeded()) {
@@ -65,7 +65,7 @@ WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run) {
 }  // namespace
 
 WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
-                                       const std::vector<std::string>& then) {
+                                       const std::vector<Statement>& then) {
   const WebmapOutcome<Done> checked = checkOnlyTheWebmap(run);
   if (!checked.ok()) return checked.passOn<bool>();
   run.expectNext(then);
@@ -73,11 +73,11 @@ WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
       "DROP DATABASE " + quoteIdentifier(run.values().databaseName);
   run.noteRebuilding();
   const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kNoDatabase, Returns::kNoRows, statement);
+      run.send(Selects::kNoDatabase, StatementKind::kDropDatabase, statement);
   if (!sent.ok()) return sent.passOn<bool>();
   if (!sent.value().succeeded()) {
     run.out() << "Fatal:  Was unable to drop the database!\n";
-    run.recordFailure(statement, sent.value());
+    run.recordFailure(statement, StatementKind::kDropDatabase, sent.value());
     return false;
   }
   run.out() << "Info:   Database dropped.\n";

@@ -18,7 +18,7 @@
 // then: the statements that need no database which the run sends right
 // after the drop (WebmapRun::expectNext).
 WebmapOutcome<bool> dropWebmapDatabase(
-    WebmapRun& run, const std::vector<std::string>& then = {});
+    WebmapRun& run, const std::vector<Statement>& then = {});
 
 // The look-up of what the webmap database holds.
 extern const char kListDatabaseObjects[];

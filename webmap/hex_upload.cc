@@ -90,9 +90,11 @@ WebmapOutcome<Done> uploadHexRows(WebmapRun& run, const HexTable& hexes,
   }
   // One connection: the same statements, in batches as large as the server
   // takes, a batch a round trip.
-  std::vector<std::string> statements;
+  std::vector<Statement> statements;
   statements.reserve(static_cast<size_t>(total));
-  for (int32_t i = 0; i < total; ++i) statements.push_back(statementFor(i));
+  for (int32_t i = 0; i < total; ++i) {
+    statements.push_back({statementFor(i), StatementKind::kWrite});
+  }
   const WebmapOutcome<std::vector<StatementResult>> sent =
       run.sendBatches(statements, [&](size_t answered) {
         if (progress != nullptr) {
@@ -101,7 +103,8 @@ WebmapOutcome<Done> uploadHexRows(WebmapRun& run, const HexTable& hexes,
       });
   if (!sent.ok()) return sent.passOn<Done>();
   for (size_t k = 0; k < statements.size(); ++k) {
-    if (noteWebmapStatement(run, statements[k], sent.value()[k], mustMatch) ==
+    if (noteWebmapStatement(run, statements[k].text, sent.value()[k],
+                            mustMatch) ==
         Written::kYes) {
       run.countHexWritten();
     }

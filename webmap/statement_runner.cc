@@ -374,17 +374,17 @@ StatementResult sendOn(mysqlpp::DBDriver& driver,
 }  // namespace
 
 StatementResult runStatement(const WebmapConnectionValues& values,
-                             Selects selects, Returns returns,
+                             Selects selects, StatementKind kind,
                              const std::string& statement) {
   const Outcome<ConnectPlan, StatementResult> plan = planFor(values);
   if (!plan.ok()) return plan.failure();
-  return runStatement(values, plan.value(), selects, returns, statement);
+  return runStatement(values, plan.value(), selects, kind, statement);
 }
 
 StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
-                             Returns returns, const std::string& statement) {
-  (void)returns;  // rows are read whenever the answer has them
+                             StatementKind kind, const std::string& statement) {
+  (void)kind;  // rows are read whenever the answer has them
   mysqlpp::Connection conn(true);
   try {
     openConnection(conn, values, plan, selects);
@@ -422,10 +422,10 @@ void RunConnection::close() {
 }
 
 void RunConnection::forgetDroppedSelection(
-    const std::vector<std::string>& statements) {
+    const std::vector<Statement>& statements) {
   // The database a DROP DATABASE takes away is no longer selected.
-  for (const std::string& statement : statements) {
-    if (statement.compare(0, 14, "DROP DATABASE ") == 0) {
+  for (const Statement& statement : statements) {
+    if (statement.kind == StatementKind::kDropDatabase) {
       state_->webmapSelected = false;
     }
   }
@@ -525,7 +525,7 @@ void RunConnection::settle(const StatementResult& result) {
   state_->unitLoss = result;
 }
 
-StatementResult RunConnection::run(Selects selects, Returns returns,
+StatementResult RunConnection::run(Selects selects, StatementKind kind,
                                    const std::string& statement) {
   if (unitLost()) return unsentInLostUnit();
   if (std::optional<StatementResult> failed = ensureOpen()) return *failed;
@@ -534,9 +534,8 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
     settle(result);
     return result;
   }
-  (void)returns;  // rows are read whenever the answer has them
   result = sendOn(*state_->conn->driver(), statement);
-  forgetDroppedSelection({statement});
+  forgetDroppedSelection({{statement, kind}});
   if (result.connectionLost) close();
   settle(result);
   return result;
@@ -545,13 +544,13 @@ StatementResult RunConnection::run(Selects selects, Returns returns,
 namespace {
 
 // The text of a batch: its statements, a line each.
-std::string batchText(const std::vector<std::string>& statements) {
+std::string batchText(const std::vector<Statement>& statements) {
   // One statement a line, each closed with its semicolon (the upload's
   // are), so that none runs into the next.
   std::string text;
-  for (const std::string& statement : statements) {
-    text += (text.empty() ? "" : "\n") + statement;
-    if (statement.empty() || statement.back() != ';') text += ';';
+  for (const Statement& statement : statements) {
+    text += (text.empty() ? "" : "\n") + statement.text;
+    if (statement.text.empty() || statement.text.back() != ';') text += ';';
   }
   return text;
 }
@@ -597,7 +596,7 @@ BatchResult RunConnection::sendText(const std::string& text,
   return batch;
 }
 
-BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
+BatchResult RunConnection::runBatch(const std::vector<Statement>& statements,
                                     Selects selects) {
   BatchResult batch = sendBatch(statements, selects);
   if (batch.end == BatchResult::End::kLost) {
@@ -608,7 +607,7 @@ BatchResult RunConnection::runBatch(const std::vector<std::string>& statements,
   return batch;
 }
 
-BatchResult RunConnection::sendBatch(const std::vector<std::string>& statements,
+BatchResult RunConnection::sendBatch(const std::vector<Statement>& statements,
                                      Selects selects) {
   BatchResult batch;
   if (statements.empty()) return batch;
@@ -643,8 +642,9 @@ BatchResult RunConnection::sendBatch(const std::vector<std::string>& statements,
     }
     return sendText(batchText(statements), statements.size());
   }
-  std::vector<std::string> text{"USE " +
-                                quoteIdentifier(state_->values.databaseName)};
+  std::vector<Statement> text{
+      {"USE " + quoteIdentifier(state_->values.databaseName),
+       StatementKind::kWrite}};
   text.insert(text.end(), statements.begin(), statements.end());
   batch = sendText(batchText(text), text.size());
   if (batch.answered.empty()) return batch;  // lost
@@ -658,14 +658,15 @@ BatchResult RunConnection::sendBatch(const std::vector<std::string>& statements,
 }
 
 Outcome<ServerFacts, StatementResult> RunConnection::askServerFacts(
-    const std::vector<std::string>& along, BatchResult* alongAnswers) {
+    const std::vector<Statement>& along, BatchResult* alongAnswers) {
   using Asked = Outcome<ServerFacts, StatementResult>;
   if (std::optional<StatementResult> failed = ensureOpen()) {
     return Asked::failed(*failed);
   }
   ServerFacts facts;
   if (state_->several != State::Several::kRefused) {
-    std::vector<std::string> asked{kAskCipher, kAskPacket};
+    std::vector<Statement> asked{{kAskCipher, StatementKind::kRead},
+                                 {kAskPacket, StatementKind::kRead}};
     if (alongAnswers != nullptr) {
       asked.insert(asked.end(), along.begin(), along.end());
     }
@@ -694,11 +695,11 @@ Outcome<ServerFacts, StatementResult> RunConnection::askServerFacts(
   }
   // One at a time.
   const StatementResult cipher =
-      run(Selects::kNoDatabase, Returns::kRows, kAskCipher);
+      run(Selects::kNoDatabase, StatementKind::kRead, kAskCipher);
   if (!cipher.succeeded()) return Asked::failed(cipher);
   state_->several = State::Several::kRefused;
   facts.encrypted = encryptedFrom(cipher);
   facts.packetBytes =
-      packetFrom(run(Selects::kNoDatabase, Returns::kRows, kAskPacket));
+      packetFrom(run(Selects::kNoDatabase, StatementKind::kRead, kAskPacket));
   return facts;
 }

@@ -25,9 +25,24 @@
 // account with rights on the webmap database only can send them).
 enum class Selects { kWebmapDatabase, kNoDatabase };
 
-// Whether the statement returns rows to be read back (a SELECT) or not
-// (CREATE, DROP, INSERT, UPDATE, DELETE).
-enum class Returns { kRows, kNoRows };
+// What a statement is, as the operation that makes it knows it (never
+// read back from its text): the connection acts on a kind where the
+// connection changes with it, and the run's tally where a failure means
+// more than itself. Rows are read whenever an answer has them.
+enum class StatementKind {
+  kRead,            // a SELECT
+  kWrite,           // INSERT, UPDATE, DELETE, the transaction's own
+  kCreateDatabase,  // CREATE DATABASE
+  kCreateTable,     // CREATE TABLE
+  kDropDatabase,    // DROP DATABASE: the database it drops is unselected
+};
+
+// A statement with its kind, as one that rides in another's round trip is
+// handed on.
+struct Statement {
+  std::string text;
+  StatementKind kind = StatementKind::kWrite;
+};
 
 enum class StatementOutcome {
   kSucceeded,
@@ -82,12 +97,12 @@ ConnectFailure classifyConnectFailure(unsigned error, const std::string& text,
 // Sends one statement on a connection of its own, as planConnection says
 // for values' host word.
 StatementResult runStatement(const WebmapConnectionValues& values,
-                             Selects selects, Returns returns,
+                             Selects selects, StatementKind kind,
                              const std::string& statement);
 // The same with a plan made before.
 StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
-                             Returns returns, const std::string& statement);
+                             StatementKind kind, const std::string& statement);
 
 // The question whose answer says whether a connection is encrypted, and
 // what its answer says: the server's Ssl_cipher, empty on a connection in
@@ -139,13 +154,13 @@ class RunConnection {
   RunConnection& operator=(const RunConnection&) = delete;
 
   // As runStatement, on this connection.
-  StatementResult run(Selects selects, Returns returns,
+  StatementResult run(Selects selects, StatementKind kind,
                       const std::string& statement);
   // Statements in one round trip; the rows of those that give rows are
   // read. On the webmap database unless selects says otherwise: when it is
   // not selected yet and the connection takes several statements at once,
   // a "USE" in front selects it in the same round trip.
-  BatchResult runBatch(const std::vector<std::string>& statements,
+  BatchResult runBatch(const std::vector<Statement>& statements,
                        Selects selects = Selects::kWebmapDatabase);
   // Asks the server's packet size and whether TLS is in use, both in one
   // round trip, which also tells whether this connection takes several
@@ -155,7 +170,7 @@ class RunConnection {
   // behind the questions when the connection takes them so; their answers,
   // as far as the server got, go into alongAnswers.
   Outcome<ServerFacts, StatementResult> askServerFacts(
-      const std::vector<std::string>& along = {},
+      const std::vector<Statement>& along = {},
       BatchResult* alongAnswers = nullptr);
   // Whether the connection is known to take several statements at once
   // (askServerFacts found it so).
@@ -188,7 +203,7 @@ class RunConnection {
   bool selectWebmap(StatementResult& result);
   BatchResult sendText(const std::string& text, size_t statements);
   // runBatch without settling its failure.
-  BatchResult sendBatch(const std::vector<std::string>& statements,
+  BatchResult sendBatch(const std::vector<Statement>& statements,
                         Selects selects);
   // Within a unit: after result failed, whether the unit still stands (the
   // connection is open and the server still holds the transaction).
@@ -197,7 +212,7 @@ class RunConnection {
   StatementResult unsentInLostUnit() const;
   // Notes that the webmap database is no longer selected when one of
   // statements drops a database.
-  void forgetDroppedSelection(const std::vector<std::string>& statements);
+  void forgetDroppedSelection(const std::vector<Statement>& statements);
   std::unique_ptr<State> state_;
 };
 

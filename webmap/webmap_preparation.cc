@@ -23,11 +23,11 @@ std::string createDatabaseStatement(const std::string& name) {
 }
 
 WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
-                                         const std::vector<std::string>& then) {
+                                         const std::vector<Statement>& then) {
   const std::string statement =
       createDatabaseStatement(run.values().databaseName);
   const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kNoDatabase, Returns::kNoRows, statement);
+      run.send(Selects::kNoDatabase, StatementKind::kCreateDatabase, statement);
   if (!sent.ok()) return sent.passOn<bool>();
   const StatementResult& result = sent.value();
   if (!result.succeeded()) {
@@ -46,12 +46,14 @@ WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
   // statements that need it fail in turn: the database was created all the
   // same. The second table and what follows go with the first (on one
   // connection that takes several statements at once).
-  std::vector<std::string> next{createMapDescriptionStatement()};
+  std::vector<Statement> next{
+      {createMapDescriptionStatement(), StatementKind::kCreateTable}};
   next.insert(next.end(), then.begin(), then.end());
   run.expectNext(next);
   for (const std::string& create :
        {createMapHexStatement(), createMapDescriptionStatement()}) {
-    const WebmapOutcome<Written> made = runWebmapStatement(run, create);
+    const WebmapOutcome<Written> made = runWebmapStatement(
+        run, create, MustMatch::kNothing, StatementKind::kCreateTable);
     if (!made.ok()) return made.passOn<bool>();
   }
   return true;
@@ -96,14 +98,16 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   // invalid, and it goes with the tables, as does the drop guard's look-up
   // that follows.
   WebmapOutcome<bool> created =
-      createWebmapDatabase(run, {kCountMapHex, kListDatabaseObjects});
+      createWebmapDatabase(run, {{kCountMapHex, StatementKind::kRead},
+                                 {kListDatabaseObjects, StatementKind::kRead}});
   if (!created.ok()) return created;
   const bool databaseCreated = created.value();
   // A database found holds a valid webmap after every completed run: the
   // three look-ups go together (the second and third, reads, only go
   // unused when it does not).
   if (!databaseCreated) {
-    run.expectNext({countHexIdsStatement(hexCount), kCountMapDescription});
+    run.expectNext({{countHexIdsStatement(hexCount), StatementKind::kRead},
+                    {kCountMapDescription, StatementKind::kRead}});
   }
 
   // IDs are unique, so hexCount rows of which hexCount have an ID below
@@ -143,7 +147,8 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   // create that follows then finds the old database and the rows are
   // updated.
   const WebmapOutcome<bool> dropped = dropWebmapDatabase(
-      run, {createDatabaseStatement(run.values().databaseName)});
+      run, {{createDatabaseStatement(run.values().databaseName),
+             StatementKind::kCreateDatabase}});
   if (!dropped.ok()) return dropped.passOn<bool>();
   return createWebmapDatabase(run);
 }

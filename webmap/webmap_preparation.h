@@ -23,7 +23,7 @@ constexpr int32_t kMostCheckConnections = 14;
 // database and is not tallied as a failure. then: the webmap statements the
 // run sends right after the two tables (WebmapRun::expectNext).
 WebmapOutcome<bool> createWebmapDatabase(
-    WebmapRun& run, const std::vector<std::string>& then = {});
+    WebmapRun& run, const std::vector<Statement>& then = {});
 
 // "CREATE DATABASE `name`".
 std::string createDatabaseStatement(const std::string& name);

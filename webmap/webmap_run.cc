@@ -58,15 +58,15 @@ std::string connectPlanLine(const ConnectPlan& plan, bool encrypted) {
   return line + "\n";
 }
 
-void WebmapRun::announcePlan(Selects selects, const std::string& statement) {
+void WebmapRun::announcePlan(Selects selects, const Statement& statement) {
   // Never inside the upload's transaction: a question whose connection is
   // lost there would leave the statements after it outside.
   if (inTransaction_) return;
   if (connection_ && !batchBytes_) {
     // The first statement, and those expected after it, in the same round
     // trip, when they need no database.
-    std::vector<std::string> along;
-    if (selects == Selects::kNoDatabase && !statement.empty()) {
+    std::vector<Statement> along;
+    if (selects == Selects::kNoDatabase && !statement.text.empty()) {
       along.push_back(statement);
       along.insert(along.end(), expected_.begin(), expected_.end());
     }
@@ -107,7 +107,7 @@ void WebmapRun::announcePlan(Selects selects, const std::string& statement) {
   if (announced_ || connection_) return;
   // Whether the connection is encrypted, on a connection of its own.
   const StatementResult cipher = runStatement(
-      values_, *plan_, Selects::kNoDatabase, Returns::kRows, kAskCipher);
+      values_, *plan_, Selects::kNoDatabase, StatementKind::kRead, kAskCipher);
   // A connect that fails is the next statement's to stop the run with; a
   // question that got no answer is asked again before the next statement.
   if (!cipher.succeeded()) return;
@@ -180,7 +180,7 @@ void WebmapRun::forgetSentAhead() {
   if (connection_) connection_->closeUnit();
 }
 
-void WebmapRun::expectNext(std::vector<std::string> statements) {
+void WebmapRun::expectNext(std::vector<Statement> statements) {
   if (!connection_) return;
   expected_ = std::move(statements);
 }
@@ -200,25 +200,25 @@ std::optional<StatementResult> WebmapRun::waitingAnswer(
   return answer;
 }
 
-void WebmapRun::keepWaiting(const std::vector<std::string>& batch, size_t first,
+void WebmapRun::keepWaiting(const std::vector<Statement>& batch, size_t first,
                             const BatchResult& answers) {
   for (size_t k = first; k < batch.size(); ++k) {
     if (k < answers.answered.size()) {
-      waiting_.emplace_back(batch[k], answers.answered[k]);
+      waiting_.emplace_back(batch[k].text, answers.answered[k]);
     } else if (answers.end == BatchResult::End::kLost) {
-      waiting_.emplace_back(batch[k], lostBeforeAnswer());
+      waiting_.emplace_back(batch[k].text, lostBeforeAnswer());
     }
   }
 }
 
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
-                                               Returns returns,
+                                               StatementKind kind,
                                                const std::string& statement) {
-  announcePlan(selects, statement);
+  announcePlan(selects, {statement, kind});
   if (!connection_) {
     return withConnectPatience([&] {
-      return plan_ ? runStatement(values_, *plan_, selects, returns, statement)
-                   : runStatement(values_, selects, returns, statement);
+      return plan_ ? runStatement(values_, *plan_, selects, kind, statement)
+                   : runStatement(values_, selects, kind, statement);
     });
   }
   if (beginWaits_) {
@@ -234,7 +234,7 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
       connection_->takesSeveralStatements()) {
     // The statement and those expected after it, in one round trip, with
     // the webmap database selected in it when it is not yet.
-    std::vector<std::string> batch{statement};
+    std::vector<Statement> batch{{statement, kind}};
     batch.insert(batch.end(), expected_.begin(), expected_.end());
     expected_.clear();
     BatchResult answers;
@@ -249,14 +249,14 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
     return sent;
   }
   WebmapOutcome<StatementResult> sent = withConnectPatience(
-      [&] { return connection_->run(selects, returns, statement); });
+      [&] { return connection_->run(selects, kind, statement); });
   if (!sent.ok()) return sent;
   const WebmapOutcome<Done> kept = checkTransaction(sent.value());
   if (!kept.ok()) return kept.passOn<StatementResult>();
   return sent;
 }
 
-WebmapOutcome<Done> WebmapRun::runBatch(const std::vector<std::string>& batch,
+WebmapOutcome<Done> WebmapRun::runBatch(const std::vector<Statement>& batch,
                                         Selects selects, BatchResult& answers) {
   const WebmapOutcome<StatementResult> opened = withConnectPatience([&] {
     answers = connection_->runBatch(batch, selects);
@@ -284,7 +284,7 @@ size_t WebmapRun::batchBytes() {
 }
 
 WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
-    const std::vector<std::string>& statements,
+    const std::vector<Statement>& statements,
     const std::function<void(size_t)>& answered) {
   using Sent = WebmapOutcome<std::vector<StatementResult>>;
   std::vector<StatementResult> results;
@@ -297,8 +297,9 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
   while (next < statements.size()) {
     if (answered && next > 0) answered(next);
     if (batchesRefused_) {
-      WebmapOutcome<StatementResult> one = send(
-          Selects::kWebmapDatabase, Returns::kNoRows, statements[next++]);
+      const Statement& alone = statements[next++];
+      WebmapOutcome<StatementResult> one =
+          send(Selects::kWebmapDatabase, alone.kind, alone.text);
       if (!one.ok()) return one.passOn<std::vector<StatementResult>>();
       results.push_back(one.value());
       continue;
@@ -307,16 +308,18 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     // statements expected after these behind the last batch, on a
     // connection that takes several statements at once.
     const bool riders = connection_->takesSeveralStatements();
-    std::vector<std::string> batch;
-    if (riders && beginWaits_) batch.push_back("START TRANSACTION");
+    std::vector<Statement> batch;
+    if (riders && beginWaits_) {
+      batch.push_back({"START TRANSACTION", StatementKind::kWrite});
+    }
     const size_t begin = batch.size();
     // As many as fit in batchBytes(), and at least one.
     const size_t budget = batchBytes();
     size_t bytes = 0;
-    for (const std::string& rider : batch) bytes += rider.size() + 2;
+    for (const Statement& rider : batch) bytes += rider.text.size() + 2;
     size_t end = next;
     for (; end < statements.size(); ++end) {
-      bytes += statements[end].size() + 2;  // its line end and semicolon
+      bytes += statements[end].text.size() + 2;  // line end and semicolon
       if (bytes > budget && end > next) break;
     }
     batch.insert(batch.end(), statements.begin() + next,
@@ -348,7 +351,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     }
     // The answers of the statements sent behind the upload wait for them.
     if (answers.answered.size() > after - begin) {
-      keepWaiting(std::vector<std::string>(batch.begin() + begin, batch.end()),
+      keepWaiting(std::vector<Statement>(batch.begin() + begin, batch.end()),
                   after - begin, answers);
       answers.answered.resize(after - begin);
     }
@@ -358,7 +361,8 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
         answers.answered.size() == 1 && end - next > 1 &&
         answers.answered.front().errorNumber == kErrorParse && !riders) {
       WebmapOutcome<StatementResult> alone =
-          send(Selects::kWebmapDatabase, Returns::kNoRows, statements[next]);
+          send(Selects::kWebmapDatabase, statements[next].kind,
+               statements[next].text);
       if (!alone.ok()) return alone.passOn<std::vector<StatementResult>>();
       if (alone.value().succeeded()) refuseBatches();
       results.push_back(alone.value());
@@ -408,7 +412,7 @@ WebmapOutcome<Done> WebmapRun::sendBegin() {
   // A START TRANSACTION that fails leaves the server without a transaction:
   // nothing of the turn may follow it.
   const WebmapOutcome<StatementResult> begun =
-      send(Selects::kWebmapDatabase, Returns::kNoRows, "START TRANSACTION");
+      send(Selects::kWebmapDatabase, StatementKind::kWrite, "START TRANSACTION");
   if (!begun.ok()) return begun.passOn<Done>();
   if (!begun.value().succeeded()) return beginFailed(begun.value());
   return Done{};
@@ -441,10 +445,12 @@ WebmapOutcome<Done> WebmapRun::commitTransaction() {
   inTransaction_ = false;
   committing_ = true;
   const WebmapOutcome<StatementResult> committed =
-      send(Selects::kWebmapDatabase, Returns::kNoRows, "COMMIT");
+      send(Selects::kWebmapDatabase, StatementKind::kWrite, "COMMIT");
   committing_ = false;
   if (!committed.ok()) return committed.passOn<Done>();
-  if (!committed.value().succeeded()) recordFailure("COMMIT", committed.value());
+  if (!committed.value().succeeded()) {
+    recordFailure("COMMIT", StatementKind::kWrite, committed.value());
+  }
   return Done{};
 }
 
@@ -603,9 +609,12 @@ WebmapOutcome<Done> WebmapRun::wholeWork(
   }
 }
 
-void WebmapRun::recordFailure(const std::string& statement,
+void WebmapRun::recordFailure(const std::string& statement, StatementKind kind,
                               const StatementResult& result) {
-  if (statement.compare(0, 7, "CREATE ") == 0) tally_.createFailed = true;
+  if (kind == StatementKind::kCreateTable ||
+      kind == StatementKind::kCreateDatabase) {
+    tally_.createFailed = true;
+  }
   const bool missing = result.errorNumber == kErrorUnknownDatabase ||
                        result.errorNumber == kErrorNoSuchTable ||
                        result.errorNumber == kErrorDropMissingDatabase;
@@ -631,16 +640,18 @@ void WebmapRun::beginUpload(int32_t total, bool inserting) {
 
 WebmapOutcome<Written> runWebmapStatement(WebmapRun& run,
                                           const std::string& statement,
-                                          MustMatch mustMatch) {
+                                          MustMatch mustMatch,
+                                          StatementKind kind) {
   WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, Returns::kNoRows, statement);
+      run.send(Selects::kWebmapDatabase, kind, statement);
   if (!sent.ok()) return sent.passOn<Written>();
   return noteWebmapStatement(run, statement, std::move(sent.value()),
-                             mustMatch);
+                             mustMatch, kind);
 }
 
 Written noteWebmapStatement(WebmapRun& run, const std::string& statement,
-                            StatementResult result, MustMatch mustMatch) {
+                            StatementResult result, MustMatch mustMatch,
+                            StatementKind kind) {
   if (result.succeeded() && mustMatch == MustMatch::kARow &&
       result.matchedRows == 0) {
     result.outcome = StatementOutcome::kFailed;
@@ -648,20 +659,20 @@ Written noteWebmapStatement(WebmapRun& run, const std::string& statement,
   }
   if (result.succeeded()) return Written::kYes;
   run.out() << "Info:   Error updating!\n";
-  run.recordFailure(statement, result);
+  run.recordFailure(statement, kind, result);
   return Written::kNo;
 }
 
 WebmapOutcome<std::optional<std::string>> queryWebmapCount(
     WebmapRun& run, const std::string& statement) {
   const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, Returns::kRows, statement);
+      run.send(Selects::kWebmapDatabase, StatementKind::kRead, statement);
   if (!sent.ok()) return sent.passOn<std::optional<std::string>>();
   const StatementResult& result = sent.value();
   if (!result.succeeded()) {
     run.out() << kFoundWebmapLine;
     if (result.errorNumber != kErrorNoSuchTable) {
-      run.recordFailure(statement, result);
+      run.recordFailure(statement, StatementKind::kRead, result);
     }
     return std::optional<std::string>();
   }

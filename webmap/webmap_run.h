@@ -163,7 +163,7 @@ class WebmapRun {
   // statement itself goes out once. Fails with the ConnectProblem when no
   // connection can be opened; a statement that the server refused is a
   // result like any other.
-  WebmapOutcome<StatementResult> send(Selects selects, Returns returns,
+  WebmapOutcome<StatementResult> send(Selects selects, StatementKind kind,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
   // server's max_allowed_packet (asked once, before the first statement),
@@ -177,7 +177,7 @@ class WebmapRun {
   // last batch, for the upload), and their answers wait until they are sent;
   // one that the server did not get to goes out when it is sent. Nothing
   // otherwise.
-  void expectNext(std::vector<std::string> statements);
+  void expectNext(std::vector<Statement> statements);
   // With single-connection: statements that yield no rows, on the webmap
   // database, in batches of up to batchBytes(); one result for each, in
   // order. A statement that
@@ -188,7 +188,7 @@ class WebmapRun {
   // answered, when given, hears how many statements have their answer
   // after each batch.
   WebmapOutcome<std::vector<StatementResult>> sendBatches(
-      const std::vector<std::string>& statements,
+      const std::vector<Statement>& statements,
       const std::function<void(size_t)>& answered = nullptr);
   // With single-connection, the upload's transaction (nothing otherwise):
   // begun, then statements, then committed, all on one connection as one
@@ -217,7 +217,7 @@ class WebmapRun {
   // may stand.
   void noteRebuilding() { webmap_ = TransactionLost::Webmap::kRebuilding; }
   // Tallies a failed statement.
-  void recordFailure(const std::string& statement,
+  void recordFailure(const std::string& statement, StatementKind kind,
                      const StatementResult& result);
   // Keeps why CREATE DATABASE failed (for another reason than an existing
   // database) without tallying it: an account may lack the right to create
@@ -255,13 +255,13 @@ class WebmapRun {
   // answer then waits for it); the line of a server on another machine,
   // once.
   void announcePlan(Selects selects = Selects::kWebmapDatabase,
-                    const std::string& statement = "");
+                    const Statement& statement = {});
   // Sends the START TRANSACTION that waits in front of the next statement.
   WebmapOutcome<Done> sendBegin();
   // Sends batch in one round trip on the run's connection (runBatch), trying
   // again a connect that the server refuses for a moment; its answers go
   // into answers.
-  WebmapOutcome<Done> runBatch(const std::vector<std::string>& batch,
+  WebmapOutcome<Done> runBatch(const std::vector<Statement>& batch,
                                Selects selects, BatchResult& answers);
   // From now on one statement a round trip, said once.
   void refuseBatches();
@@ -270,7 +270,7 @@ class WebmapRun {
   std::optional<StatementResult> waitingAnswer(const std::string& statement);
   // The answers of the batch's statements from first on (the statements
   // sent ahead), to wait; those a lost connection took away have failed.
-  void keepWaiting(const std::vector<std::string>& batch, size_t first,
+  void keepWaiting(const std::vector<Statement>& batch, size_t first,
                    const BatchResult& answers);
 
   WebmapConnectionValues values_;
@@ -288,7 +288,7 @@ class WebmapRun {
   bool beginWaits_ = false;
   // Statements to go with the next one (expectNext), and the answers of
   // those that went so, in order.
-  std::vector<std::string> expected_;
+  std::vector<Statement> expected_;
   std::deque<std::pair<std::string, StatementResult>> waiting_;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
@@ -313,13 +313,15 @@ enum class Written { kYes, kNo };
 // MustMatch::kARow a statement that matched no row has failed too.
 WebmapOutcome<Written> runWebmapStatement(
     WebmapRun& run, const std::string& statement,
-    MustMatch mustMatch = MustMatch::kNothing);
+    MustMatch mustMatch = MustMatch::kNothing,
+    StatementKind kind = StatementKind::kWrite);
 
 // What a statement that yields no rows came to: kYes, or kNo after printing
 // "Info:   Error updating!" and tallying the failure (as runWebmapStatement
 // does, for a statement already sent).
 Written noteWebmapStatement(WebmapRun& run, const std::string& statement,
-                            StatementResult result, MustMatch mustMatch);
+                            StatementResult result, MustMatch mustMatch,
+                            StatementKind kind = StatementKind::kWrite);
 
 // The line of a run that finds a webmap database already there, as the
 // CREATE DATABASE that fails says and as a count that fails says again.
