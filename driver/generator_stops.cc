@@ -178,48 +178,46 @@ namespace {
 // The words of a run whose connection was lost (or whose transaction the
 // server undid) every time it tried: what the webmap holds now.
 Stop transactionLostStop(const TransactionLost& lost) {
-  std::string first;
-  std::string holds;
+  using Webmap = TransactionLost::Webmap;
   const std::string again =
       " Run the tool again once it can connect: the next run writes every "
       "hex.";
-  using Webmap = TransactionLost::Webmap;
+  // Where the last try was lost.
+  std::string first =
+      lost.turnMayHaveLanded
+          ? "The connection to the MySQL server was lost before it confirmed "
+            "this run's upload: "
+      : lost.during == TransactionLost::During::kChecks ||
+              lost.webmap == Webmap::kNotChecked
+          ? "The connection to the MySQL server was lost before this run's "
+            "upload: "
+          : "The MySQL server undid this run's upload: ";
+  // What the webmap holds now.
+  std::string holds;
   if (lost.turnMayHaveLanded) {
-    first = "The connection to the MySQL server was lost before it "
-            "confirmed this run's upload: ";
     holds = lost.webmap == Webmap::kValid
                 ? "The webmap holds either the last completed run's turn or "
                   "this run's, whole, and web pages can still show it; "
-                  "nothing more was sent." + again
+                  "nothing more was sent."
                 : "The webmap holds this run's turn, whole, if the server "
                   "took it, and otherwise no valid turn (web pages cannot "
                   "show the map until a run completes); nothing more was "
-                  "sent." + again;
+                  "sent.";
   } else if (lost.webmap == Webmap::kNotChecked) {
-    first = "The connection to the MySQL server was lost before this run's "
-            "upload: ";
     holds = "This run wrote nothing of its turn: the webmap is as the last "
-            "run left it, and nothing more was sent." + again;
+            "run left it, and nothing more was sent.";
   } else if (lost.webmap == Webmap::kRebuilding) {
-    first = lost.during == TransactionLost::During::kChecks
-                ? "The connection to the MySQL server was lost before this "
-                  "run's upload: "
-                : "The MySQL server undid this run's upload: ";
     holds = "This run found no valid webmap to keep, or had begun to "
             "rebuild it: the webmap holds no valid turn now (web pages "
             "cannot show the map until a run completes), and nothing more "
-            "was sent." + again;
+            "was sent.";
   } else {
-    first = lost.during == TransactionLost::During::kChecks
-                ? "The connection to the MySQL server was lost before this "
-                  "run's upload: "
-                : "The MySQL server undid this run's upload: ";
     holds = "The webmap holds the last completed run's turn, whole (on "
             "tables with transactions, as InnoDB's are), and web pages can "
-            "still show it; nothing more was sent." + again;
+            "still show it; nothing more was sent.";
   }
-  return {kExitServerUnreachable,
-          "Fatal:  " + first + lost.error + "\n" + continuationLines(holds)};
+  return {kExitServerUnreachable, "Fatal:  " + first + lost.error + "\n" +
+                                      continuationLines(holds + again)};
 }
 
 }  // namespace
