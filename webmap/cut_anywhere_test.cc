@@ -91,18 +91,21 @@ struct Held {
 };
 
 // The cuts that a run's connection offers: each side's turns, and the
-// middle of every stretch of more than 4 KB that one side sends alone.
+// middle of every stretch that one side sends alone: of more than 4 KB from
+// the client (a batch), of more than 64 bytes from the server (the answers
+// of a round trip, cut after the first of them).
 std::vector<Cut> cutsOf(const TcpProxyTrace& trace) {
   std::vector<Cut> cuts;
   const auto add = [&](CutSide side, const std::vector<size_t>& turns,
                        size_t total) {
+    const size_t longStretch = side == CutSide::kClient ? 4096 : 64;
     const char* who = side == CutSide::kClient ? "client" : "server";
     for (size_t k = 0; k < turns.size(); ++k) {
       cuts.push_back({side, turns[k],
                       std::string(who) + " turn " + std::to_string(k) +
                           " at byte " + std::to_string(turns[k])});
       const size_t end = k + 1 < turns.size() ? turns[k + 1] : total;
-      if (end - turns[k] > 4096) {
+      if (end - turns[k] > longStretch) {
         const size_t middle = turns[k] + (end - turns[k]) / 2;
         cuts.push_back({side, middle,
                         std::string(who) + " turn " + std::to_string(k) +

@@ -651,7 +651,9 @@ BatchResult RunConnection::sendBatch(const std::vector<Statement>& statements,
   // The USE's answer is the selection's: a failure is the first
   // statement's, as the selection's own round trip would give it.
   if (batch.answered.front().succeeded()) {
-    state_->webmapSelected = true;
+    // Selected on this connection, unless the connection was lost after
+    // the USE's answer: the next one selects nothing yet.
+    if (state_->conn) state_->webmapSelected = true;
     batch.answered.erase(batch.answered.begin());
   }
   return batch;
