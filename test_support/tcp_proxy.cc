@@ -165,6 +165,12 @@ bool TcpProxy::waitUntilOnlyAHeldConnection() {
                            [this] { return held_ > 0 && open_ == held_; });
 }
 
+bool TcpProxy::waitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10),
+                           [this] { return open_ == 0; });
+}
+
 void TcpProxy::release() {
   std::lock_guard<std::mutex> lock(mutex_);
   holding_ = false;

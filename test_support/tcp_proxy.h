@@ -67,6 +67,9 @@ class TcpProxy {
   // Waits (up to 60 s) until a connection is held and no other one is
   // open; returns whether that happened.
   bool waitUntilOnlyAHeldConnection();
+  // Waits (up to 10 s) until no relayed connection is open, each one that
+  // was recorded in traces(); returns whether that happened.
+  bool waitUntilIdle();
   // Lets held and new connections through again: each is connected to the
   // server then (and closed when the server does not take it).
   void release();

@@ -234,15 +234,14 @@ class CutAnywhereTest : public ::testing::TestWithParam<Network> {
   // The cuts of the run's connection as an uncut run makes it.
   std::vector<Cut> cutsOfARun(Before before) {
     prepare(before);
+    // The relay records a connection once both its ends are closed: the
+    // last run's may still be closing.
+    EXPECT_TRUE(proxy_->waitUntilIdle());
     const size_t seen = proxy_->traces().size();
     const ToolRun uncut = runIn(dir_);
     EXPECT_EQ(0, uncut.exitCode) << uncut.out;
-    std::vector<TcpProxyTrace> traces = proxy_->traces();
-    // The relay records a connection once both its ends are closed.
-    for (int i = 0; i < 500 && traces.size() == seen; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      traces = proxy_->traces();
-    }
+    EXPECT_TRUE(proxy_->waitUntilIdle());
+    const std::vector<TcpProxyTrace> traces = proxy_->traces();
     EXPECT_EQ(seen + 1, traces.size()) << "one connection a run";
     return traces.size() > seen ? cutsOf(traces.back()) : std::vector<Cut>();
   }
