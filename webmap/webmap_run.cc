@@ -151,7 +151,6 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
     if (!connection_->unitLost()) return Done{};
     const StatementResult& loss = connection_->unitLoss();
     lost.error = loss.error;
-    lost.connectionLost = loss.connectionLost;
     lost.during = committing_ ? TransactionLost::During::kCommit
                               : TransactionLost::During::kUpload;
     if (committing_ && loss.connectionLost) commitAnswerLost_ = true;
@@ -161,7 +160,6 @@ WebmapOutcome<Done> WebmapRun::checkTransaction(const StatementResult& result) {
     // answer that went missing may have changed what they must be.
     if (!result.connectionLost) return Done{};
     lost.error = result.error;
-    lost.connectionLost = true;
     lost.during = TransactionLost::During::kChecks;
   }
   inTransaction_ = false;

@@ -40,8 +40,6 @@ struct NotAWebmapDatabase {
 // of the turn is written beside the last.
 struct TransactionLost {
   std::string error;  // the client library's or the server's
-  // The connection ended (not the server undoing the transaction on it).
-  bool connectionLost = false;
   // Where the last try was when it was lost.
   enum class During {
     kChecks,  // the checks and preparation before the upload
