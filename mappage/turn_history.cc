@@ -1,6 +1,7 @@
 #include "mappage/turn_history.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "mappage/base62.h"
@@ -158,7 +159,13 @@ bool readWhole(const std::string& text, int64_t low, int64_t high,
   int64_t value = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
+    // Nineteen digits can pass the int64 range; such a number is refused
+    // as any other beyond its field, not wrapped round.
+    const int digit = text[i] - '0';
+    if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) {
+      return false;
+    }
+    value = value * 10 + digit;
   }
   out = negative ? -value : value;
   return out >= low && out <= high;

@@ -145,6 +145,15 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
            "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n"
            "was 1:112 0:222\n</script>",
        Kind::kNumber, 9},
+      {"a drawing time of nineteen nines",
+       head + "places 111222\nturn 9999999999999999999 0123456789abcdef\n"
+              "</script>",
+       Kind::kNumber, 7},
+      {"a standing past the whole numbers",
+       head +
+           "places 111222\nturn 1 0123456789abcdef\n"
+           "stand 0 9999999999999999999 0 1 5 10\n</script>",
+       Kind::kNumber, 8},
       {"a fingerprint of another length",
        head + "places 111222\nturn 2 0123\n</script>", Kind::kNumber, 7},
       {"an escape of no byte",
