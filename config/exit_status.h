@@ -21,6 +21,12 @@ constexpr int kExitConfigurationNotFound = -99999;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoWebmap = -5;
 constexpr int kExitPageNotWritten = -6;
+// A web space target (sftp://, ftp://): no connection, or one lost every
+// try; a host key or certificate not trusted, or no TLS offered; the login
+// turned away.
+constexpr int kExitWebSpaceUnreachable = -7;
+constexpr int kExitWebSpaceNotTrusted = -8;
+constexpr int kExitWebSpaceLoginRefused = -9;
 
 // The programs that end with a status.
 enum ExitStatusUser : unsigned {
@@ -52,6 +58,10 @@ constexpr ExitStatusEntry kExitStatuses[] = {
     {kExitStatementsFailed, kByGenerator, "webmap incomplete", nullptr},
     {kExitNoWebmap, kByMapPage, nullptr, "no webmap to read"},
     {kExitPageNotWritten, kByMapPage, nullptr, "page not written"},
+    {kExitWebSpaceUnreachable, kByMapPage, nullptr, "web space unreachable"},
+    {kExitWebSpaceNotTrusted, kByMapPage, nullptr, "web space not trusted"},
+    {kExitWebSpaceLoginRefused, kByMapPage, nullptr,
+     "web space login refused"},
     {kExitConfigurationInvalid, kByBoth, "config.txt invalid",
      "config.txt invalid"},
     {kExitConfigurationNotFound, kByBoth, "config.txt not found",

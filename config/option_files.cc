@@ -304,6 +304,9 @@ class OptionFileReader {
     std::string name = normalName(written);
     if (startsWith(name, "loose-")) name = name.substr(6);
     settings_.names.insert(name);
+    if (ownGroup && startsWith(name, "publish-")) {
+      settings_.publishing[name] = OptionValue{hasValue ? value : "", here};
+    }
     if (std::find(std::begin(kExplainingSettings), std::end(kExplainingSettings),
                   name) != std::end(kExplainingSettings)) {
       if (value.empty()) {

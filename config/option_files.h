@@ -115,6 +115,11 @@ struct ClientOptionSettings {
   // ssl-capath, ssl-cert, ssl-key), as the library takes them: the last
   // non-empty value read. An empty value unsets the setting.
   std::map<std::string, OptionValue> values;
+  // The tool's own group's "publish-..." settings (the web space the map
+  // page goes to: publish-host-key, publish-key-file, publish-ca-file,
+  // publish-check-certificate, publish-plain-ftp), by name: the last value
+  // read, "" for a boolean written without one.
+  std::map<std::string, OptionValue> publishing;
   // Set when a file must not reach the library; the settings above are then
   // those read before it.
   std::optional<OptionFileFault> fault;

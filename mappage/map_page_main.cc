@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "stops/stop.h"
 #include "mappage/map_page.h"
 #include "mappage/page_names.h"
+#include "mappage/web_space.h"
+#include "mappage/web_space_stop.h"
+#include "mappage/web_space_transfer.h"
+#include "config/option_files.h"
 #include "platform/file_facts.h"
 #include "platform/file_replacement.h"
 #include "platform/process.h"
@@ -30,13 +35,17 @@ constexpr char kVersion[] = "zelkor-map-page " ZELKOR_VERSION;
 
 std::string helpText() {
   std::string text =
-      "Usage: zelkor-map-page [--output FILE]\n"
+      "Usage: zelkor-map-page [--output FILE|URL]\n"
       "Reads the webmap named in config.txt (in the working directory) from "
       "the\n"
       "MySQL server and writes it as a self-contained HTML hex map to FILE\n"
-      "(default: webmap.html in the working directory).\n"
+      "(default: webmap.html in the working directory), or publishes it to a "
+      "web space.\n"
       "\n"
       "  --output FILE  write the page to FILE\n"
+      "  --output URL   publish it to sftp://USER@HOST[:PORT]/PATH or\n"
+      "                 ftp://USER@HOST[:PORT]/PATH (a PATH ending in / gets\n"
+      "                 webmap.html; passwords in ~/.netrc, never in the URL)\n"
       "  --help, /?     show this text\n"
       "  --version      show the version\n"
       "\n"
@@ -108,10 +117,85 @@ NamesRead readNamesFile() {
   return read;
 }
 
+// What the option files' own group says of web spaces.
+WebSpaceSettings webSpaceSettings() {
+  WebSpaceSettings settings;
+  const auto& publishing = clientOptionSettings().publishing;
+  const auto text = [&publishing](const char* name) {
+    const auto found = publishing.find(name);
+    return found == publishing.end() ? std::string() : found->second.value;
+  };
+  const auto yes = [&publishing](const char* name, bool unset) {
+    const auto found = publishing.find(name);
+    if (found == publishing.end()) return unset;
+    const std::string& v = found->second.value;
+    return v.empty() || v == "1" || v == "on" || v == "true" || v == "yes";
+  };
+  settings.hostKeyFingerprint = text("publish-host-key");
+  settings.keyFile = text("publish-key-file");
+  settings.caFile = text("publish-ca-file");
+  settings.checkCertificate = yes("publish-check-certificate", true);
+  settings.plainFtp = yes("publish-plain-ftp", false);
+#ifdef _WIN32
+  const char* home = std::getenv("USERPROFILE");
+#else
+  const char* home = std::getenv("HOME");
+#endif
+  settings.home = home == nullptr ? "" : home;
+  return settings;
+}
+
 // The page never waits for a key: a stop is its text and its status.
 int endWithStop(const Stop& stop) {
   std::cout << stop.text;
   return stop.status;
+}
+
+// The page drawn and put in place of the one at a web space, from whose
+// turns it goes on.
+int publish(const WebSpaceTarget& target, const WebmapContent& webmap,
+            const NamesRead& names) {
+  const int64_t drawn = drawingTime();
+  MapPage page;
+  const auto published = publishToWebSpace(
+      target, webSpaceSettings(), kLargestPageRead,
+      [&](const std::string& oldPage, OldPageRead) {
+        page = renderMapPage(webmap, oldPage, drawn, names.names);
+        return page.html;
+      },
+      [&target](const WebSpaceFailure& lost) {
+        std::cout << "Info:   The connection to the web space at "
+                  << target.host << " was lost (" << lost.detail
+                  << "): tried again on a new one.\n";
+      });
+  if (!published.ok()) {
+    return endWithStop(webSpaceStop(target, published.failure()));
+  }
+  const WebSpacePublished& done = published.value();
+  const std::string shown = target.shown();
+  if (done.unencrypted) {
+    std::cout << "Warning: The password and the page went to " << target.host
+              << " unencrypted: the FTP server offers no TLS, and "
+                 "publish-plain-ftp allows that.\n";
+  }
+  if (done.replacedByDeleting) {
+    std::cout << "Info:   The web space would not rename the new page over the "
+                 "old one: the old page was deleted and the new one renamed in "
+                 "its place.\n";
+  }
+  if (done.oldPage == OldPageRead::kTooLarge ||
+      done.oldPage == OldPageRead::kUnreadable || page.unreadableTurns) {
+    std::cout << "Info:   The turns kept in " << shown
+              << " could not be read: they start afresh with this one.\n";
+  } else if (page.turns == TurnsCarried::kSizeChanged) {
+    std::cout << "Info:   The map's size changed: the turns kept in " << shown
+              << " start afresh with this one.\n";
+  }
+  std::cout << "Info:   Wrote " << shown << ": " << page.hexesDrawn
+            << " hexes drawn"
+            << (page.warnings.empty() ? "" : " (the webmap is not complete)")
+            << ".\n";
+  return kPageWritten;
 }
 
 }  // namespace
@@ -149,6 +233,17 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  std::optional<WebSpaceTarget> webSpace;
+  if (isUrlTarget(output)) {
+    const auto read = readWebSpaceTarget(output);
+    if (!read.ok()) {
+      std::cerr << "zelkor-map-page: " << output << ": "
+                << webSpaceTargetFaultWords(read.failure()) << "\n";
+      return kExitUsage;
+    }
+    webSpace = read.value();
+  }
+
   // A generator run in this folder writes the webmap first.
   lockForRun(kConfigurationFileName, RunLock::kShared, std::cout);
   const ConfigurationOutcome config = readConfiguration();
@@ -166,11 +261,13 @@ int main(int argc, char** argv) {
   }
   const WebmapContent& webmap = read.value();
 
+  const NamesRead names = readNamesFile();
+  if (webSpace) return publish(*webSpace, webmap, names);
+
   // The page replaced holds the turns kept so far.
   std::string oldPage;
   const BoundedRead old = readFileUpTo(output, kLargestPageRead, oldPage);
   if (old != BoundedRead::kRead) oldPage.clear();
-  const NamesRead names = readNamesFile();
   const MapPage page =
       renderMapPage(webmap, oldPage, drawingTime(), names.names);
   const Outcome<Done, FileReplaceFailure> replaced =

@@ -21,9 +21,10 @@ namespace {
 // The recipe that scripts/with-mariadb uses too.
 const std::string kRecipe = ZELKOR_SOURCE_DIR "/scripts/mariadb-server";
 
-// Starts argv in workingDir (empty: this process's own).
-pid_t spawn(std::vector<std::string> argv, const std::string& log,
-            const std::string& workingDir = "") {
+}  // namespace
+
+pid_t spawnLogged(std::vector<std::string> argv, const std::string& log,
+                  const std::string& workingDir) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -41,8 +42,6 @@ pid_t spawn(std::vector<std::string> argv, const std::string& log,
   }
   return pid;
 }
-
-}  // namespace
 
 int freeLoopbackPort(int family) {
   const int fd = socket(family, SOCK_STREAM, 0);
@@ -90,8 +89,8 @@ PrivateServer::PrivateServer(PrivateServerOptions options)
   const auto [parent, name] = splitPath(dir_.path());
   const pid_t install =
       options_.relativePaths
-          ? spawn({kRecipe, "install", name}, dir_.file("install.log"), parent)
-          : spawn({kRecipe, "install", dir_.path()}, dir_.file("install.log"));
+          ? spawnLogged({kRecipe, "install", name}, dir_.file("install.log"), parent)
+          : spawnLogged({kRecipe, "install", dir_.path()}, dir_.file("install.log"));
   int status = 0;
   waitpid(install, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -132,7 +131,7 @@ void PrivateServer::start() {
     command.push_back("--bind-address=" + options_.tcpAddress);
     command.push_back("--port=" + std::to_string(options_.tcpPort));
   }
-  pid_ = spawn(command, dir_.file("server.log"), relative ? parent : "");
+  pid_ = spawnLogged(command, dir_.file("server.log"), relative ? parent : "");
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {

@@ -27,6 +27,11 @@ struct PrivateServerOptions {
   bool relativePaths = false;
 };
 
+// Starts argv (a program looked up in the system's folders) in workingDir
+// (empty: this process's own), its output and errors added to log.
+pid_t spawnLogged(std::vector<std::string> argv, const std::string& log,
+                  const std::string& workingDir = "");
+
 // A TCP port on the loopback address (127.0.0.1, or ::1 for AF_INET6) that
 // nothing listens on now.
 int freeLoopbackPort(int family = 2 /* AF_INET */);

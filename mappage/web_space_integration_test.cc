@@ -1,0 +1,353 @@
+// zelkor-map-page publishing to web spaces as hosting companies give them:
+// OpenSSH's sshd (SFTP) and vsftpd (FTP with TLS, and without), started by
+// the test on 127.0.0.1, with the MySQL server of the suite. The first run
+// by hand that trusts the host key, the turns carried from the page
+// replaced, a connection cut once and every time, and every refusal.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mappage/turn_history.h"
+#include "test_support/private_server.h"
+#include "test_support/tcp_proxy.h"
+#include "test_support/web_space_servers.h"
+#include "test_support/webmap_run_fixture.h"
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t turnsIn(const std::string& html) {
+  const auto read = readTurnHistory(html);
+  return read.ok() && read.value() ? read.value()->turns.size() : 0;
+}
+
+class WebSpaceTest : public WebmapRunTest {
+ protected:
+  void SetUp() override {
+    WebmapRunTest::SetUp();
+    home_ = home.path();
+    mkdir((home_ + "/.ssh").c_str(), 0700);
+  }
+
+  // A turn of the 20 x 12 map; moved: seven hexes change hands.
+  void playTurn(bool moved) {
+    writeGameDb(gameDbWithMap(12, 20, [moved](int i) {
+      HexValues f = plainHex(i, 20);
+      if (moved && i >= 40 && i < 47) {
+        f.politicalControl = static_cast<uint8_t>((i + 1) % 9);
+      }
+      return f;
+    }));
+    ASSERT_EQ(0, run().exitCode);
+  }
+
+  ToolRun publish(const std::string& url) {
+    ToolOptions options = toolOptions(env_, {"--output", url});
+    options.program = mapPagePath();
+    options.env.push_back("HOME=" + home_);
+    return runTool(dir_.path(), options);
+  }
+
+  // Settings in the tool's own group of ~/.my.cnf.
+  void settings(const std::string& lines) {
+    home.write(".my.cnf", "[zelkor-generator]\n" + lines);
+  }
+
+  ScopedTempDir home;
+  std::string home_;
+};
+
+// The line of a stop that trusts the host key: the one after "this line
+// to ...:".
+std::string trustLine(const std::string& out) {
+  const size_t colon = out.find("known_hosts:\n");
+  if (colon == std::string::npos) return "";
+  const size_t start = colon + 13;
+  return out.substr(start, out.find('\n', start) - start);
+}
+
+TEST_F(WebSpaceTest, SftpFirstRunTrustsTheHostKeyThenTurnsGoOn) {
+  SftpServer server;
+  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
+  server.authorize(key.publicLine);
+  const std::string port = std::to_string(server.port());
+  const std::string url = "sftp://root@127.0.0.1:" + port + server.folder();
+  playTurn(false);
+
+  // Unknown: nothing sent, the fingerprint and the line that trusts it.
+  const ToolRun unknown = publish(url);
+  EXPECT_EQ(248, unknown.exitCode);
+  EXPECT_EQ(0u, unknown.out.find("Fatal:  The web space at 127.0.0.1:" + port +
+                                 " is not known to this machine; nothing was "
+                                 "sent.\n"
+                                 "        Its host key's fingerprint is " +
+                                 server.fingerprint() + ".\n"))
+      << unknown.out;
+  EXPECT_EQ("[127.0.0.1]:" + port + " " + server.hostKey(), trustLine(unknown.out));
+  EXPECT_NE(std::string::npos,
+            unknown.out.find("publish-host-key=" + server.fingerprint()));
+  EXPECT_TRUE(filesIn(server.folder()).empty());
+
+  // Trusted as the stop says: the page goes up whole.
+  home.write(".ssh/known_hosts", trustLine(unknown.out) + "\n");
+  const ToolRun first = publish(url);
+  EXPECT_EQ(0, first.exitCode) << first.out;
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
+  EXPECT_EQ(1u, turnsIn(readWholeFile(server.folder() + "webmap.html")));
+
+  // The next turn: carried from the page replaced, which OpenSSH will not
+  // rename over (SFTP version 3), so it is deleted first, said in a line.
+  playTurn(true);
+  const ToolRun second = publish(url + "webmap.html");
+  EXPECT_EQ(0, second.exitCode) << second.out;
+  EXPECT_EQ(
+      "Info:   The web space would not rename the new page over the old one: "
+      "the old page was deleted and the new one renamed in its place.\n"
+      "Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n",
+      second.out);
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
+  const std::string page = readWholeFile(server.folder() + "webmap.html");
+  EXPECT_EQ(2u, turnsIn(page));
+}
+
+TEST_F(WebSpaceTest, SftpHostKeyChangedOrGivenInTheSettings) {
+  SftpServer server;
+  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
+  server.authorize(key.publicLine);
+  const std::string port = std::to_string(server.port());
+  const std::string url = "sftp://root@127.0.0.1:" + port + server.folder();
+  playTurn(false);
+
+  // known_hosts holds another key for this host and port: an attack, maybe.
+  home.write(".ssh/known_hosts",
+             "[127.0.0.1]:" + port +
+                 " ssh-ed25519 "
+                 "AAAAC3NzaC1lZDI1NTE5AAAAINovmPmjNdq/3iCPs/TgTDp7+Md3Uq81IFKIS19/"
+                 "wncb\n");
+  const ToolRun changed = publish(url);
+  EXPECT_EQ(248, changed.exitCode);
+  EXPECT_EQ(0u, changed.out.find("Fatal:  The web space at 127.0.0.1:" + port +
+                                 " showed a host key other than the one "
+                                 "trusted for it; nothing was sent.\n"
+                                 "        This may be an attack"))
+      << changed.out;
+  EXPECT_NE(std::string::npos, changed.out.find(server.fingerprint()));
+  EXPECT_TRUE(filesIn(server.folder()).empty());
+  // The command it gives takes the old key out; the key is then unknown.
+  const std::string command = "        ssh-keygen -R '[127.0.0.1]:" + port +
+                              "' -f " + home_ + "/.ssh/known_hosts\n";
+  const size_t at = changed.out.find(command);
+  ASSERT_NE(std::string::npos, at) << changed.out;
+  commandOutput(command.substr(8, command.size() - 9));
+  EXPECT_EQ(0u, publish(url).out.find("Fatal:  The web space at 127.0.0.1:" +
+                                      port + " is not known to this machine"));
+
+  // A fingerprint in the settings is trusted in place of known_hosts; a
+  // wrong one is not.
+  settings("publish-host-key=SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64\n");
+  EXPECT_EQ(248, publish(url).exitCode);
+  settings("publish-host-key=" + server.fingerprint() + "\n");
+  const ToolRun given = publish(url);
+  EXPECT_EQ(0, given.exitCode) << given.out;
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
+}
+
+TEST_F(WebSpaceTest, SftpLoginsTurnedAway) {
+  SftpServer server;
+  const std::string url = "sftp://root@127.0.0.1:" +
+                          std::to_string(server.port()) + server.folder();
+  settings("publish-host-key=" + server.fingerprint() + "\n");
+  playTurn(false);
+  struct Case {
+    const char* what;
+    const char* keyKind;  // nullptr: no key at all
+    bool authorized;
+  } const cases[] = {
+      {"no key", nullptr, false},
+      {"a key the server does not know", "ed25519", false},
+      // The transfer library signs with ssh-rsa (SHA-1), which OpenSSH 8.8
+      // and later turn away.
+      {"an RSA key", "rsa", true},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir keys;
+    if (c.keyKind != nullptr) {
+      const SshKey key = makeSshKey(keys, "id", c.keyKind);
+      if (c.authorized) server.authorize(key.publicLine);
+      settings("publish-host-key=" + server.fingerprint() +
+               "\npublish-key-file=" + key.privateFile + "\n");
+    }
+    const ToolRun r = publish(url);
+    EXPECT_EQ(247, r.exitCode) << c.what << ": " << r.out;
+    EXPECT_EQ(0u, r.out.find("Fatal:  The web space at 127.0.0.1:" +
+                             std::to_string(server.port()) +
+                             " refused the login of root ("))
+        << c.what << ": " << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("machine 127.0.0.1 login root password ...\n"))
+        << c.what;
+    EXPECT_TRUE(filesIn(server.folder()).empty()) << c.what;
+  }
+}
+
+// A relay in front of sshd cuts the connection in the middle of the upload:
+// once, and the page goes up on a new connection; every time, and the old
+// page is still served, whole.
+TEST_F(WebSpaceTest, SftpConnectionCutOnceOrEveryTime) {
+  SftpServer server;
+  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
+  server.authorize(key.publicLine);
+  TcpProxy relay(server.port());
+  const std::string host = "127.0.0.1:" + std::to_string(relay.port());
+  const std::string url = "sftp://root@" + host + server.folder();
+  settings("publish-host-key=" + server.fingerprint() + "\n");
+  playTurn(false);
+  ASSERT_EQ(0, publish(url).exitCode);
+  playTurn(true);
+
+  int cuts = 0;
+  for (const CutSide side : {CutSide::kClient, CutSide::kServer}) {
+    // Past the handshake, the login and the old page's reading: in the
+    // upload of the new one, which is some 40 KB.
+    relay.cutAfter(side == CutSide::kClient ? 20000 : 60000, 1, side);
+    const ToolRun once = publish(url);
+    EXPECT_EQ(0, once.exitCode) << once.out;
+    EXPECT_EQ(++cuts, relay.cuts());
+    EXPECT_EQ(0u, once.out.find("Info:   The connection to the web space at "
+                                "127.0.0.1 was lost ("))
+        << once.out;
+    EXPECT_NE(std::string::npos, once.out.find("): tried again on a new one.\n"));
+    EXPECT_EQ(2u, turnsIn(readWholeFile(server.folder() + "webmap.html")));
+    ASSERT_TRUE(relay.waitUntilIdle());
+    relay.cutAfter(0, 0);
+  }
+
+  const std::string served = readWholeFile(server.folder() + "webmap.html");
+  playTurn(false);
+  relay.cutAfter(20000, -1);
+  const ToolRun every = publish(url);
+  EXPECT_EQ(249, every.exitCode) << every.out;
+  EXPECT_EQ(cuts + 3, relay.cuts());
+  EXPECT_NE(std::string::npos,
+            every.out.find("Fatal:  The connection to the web space at " + host +
+                           " was lost ("))
+      << every.out;
+  EXPECT_NE(std::string::npos,
+            every.out.find("), 3 tries in all.\n        The page at " + url +
+                           "webmap.html is as it was; the next run publishes "
+                           "this turn.\n"));
+  EXPECT_EQ(served, readWholeFile(server.folder() + "webmap.html"));
+}
+
+TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
+  FtpServer server(true);
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  const std::string url = "ftp://" + server.user() + "@" + host + "/www/";
+  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
+                           " password \"" + server.password() + "\"\n");
+  playTurn(false);
+
+  // Not a certificate the system trusts: nothing is sent.
+  const ToolRun untrusted = publish(url);
+  EXPECT_EQ(248, untrusted.exitCode);
+  EXPECT_EQ(0u, untrusted.out.find("Fatal:  The FTP server at " + host +
+                                   " has a certificate that is not trusted ("))
+      << untrusted.out;
+  EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
+  EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
+
+  settings("publish-ca-file=" + server.authority() + "\n");
+  const ToolRun first = publish(url);
+  EXPECT_EQ(0, first.exitCode) << first.out;
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
+  playTurn(true);
+  // vsftpd renames over the old page: no line for it.
+  const ToolRun second = publish(url);
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", second.out);
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"},
+            filesIn(server.home() + "/www"));
+  EXPECT_EQ(2u, turnsIn(readWholeFile(server.home() + "/www/webmap.html")));
+
+  // A wrong password; a folder that is not there.
+  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
+                           " password wrong\n");
+  const ToolRun refused = publish(url);
+  EXPECT_EQ(247, refused.exitCode);
+  EXPECT_EQ(0u, refused.out.find("Fatal:  The web space at " + host +
+                                 " refused the login of " + server.user()))
+      << refused.out;
+  EXPECT_NE(std::string::npos, refused.out.find("~/.netrc"));
+  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
+                           " password \"" + server.password() + "\"\n");
+  const ToolRun noFolder =
+      publish("ftp://" + server.user() + "@" + host + "/wwww/");
+  EXPECT_EQ(250, noFolder.exitCode);
+  EXPECT_EQ(0u, noFolder.out.find("Fatal:  The page could not be written to ftp://" +
+                                  server.user() + "@" + host +
+                                  "/wwww/webmap.html ("))
+      << noFolder.out;
+}
+
+TEST_F(WebSpaceTest, PlainFtpOnlyWhenTheSettingsAllowIt) {
+  FtpServer server(false);
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  const std::string url = "ftp://" + server.user() + "@" + host + "/www/map.html";
+  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
+                           " password \"" + server.password() + "\"\n");
+  playTurn(false);
+  const ToolRun refused = publish(url);
+  EXPECT_EQ(248, refused.exitCode);
+  EXPECT_EQ("Fatal:  The FTP server at " + host +
+                " offers no TLS: the password would go unencrypted, so nothing "
+                "was sent.\n"
+                "        Use SFTP where your web space offers it. Plain FTP is "
+                "used only when publish-plain-ftp\n"
+                "        stands in the [zelkor-generator] group of an option "
+                "file.\n",
+            refused.out);
+  EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
+
+  settings("publish-plain-ftp\n");
+  const ToolRun plain = publish(url);
+  EXPECT_EQ(0, plain.exitCode) << plain.out;
+  EXPECT_EQ("Warning: The password and the page went to 127.0.0.1 unencrypted: "
+            "the FTP server offers no TLS, and publish-plain-ftp allows that.\n"
+            "Info:   Wrote " + url + ": 240 hexes drawn.\n",
+            plain.out);
+  EXPECT_EQ(std::vector<std::string>{"map.html"}, filesIn(server.home() + "/www"));
+}
+
+TEST_F(WebSpaceTest, UrlsThatCannotBeUsedSendNothing) {
+  playTurn(false);
+  const ToolRun withPassword = publish("sftp://web:secret@127.0.0.1/www/");
+  EXPECT_EQ(2, withPassword.exitCode);
+  EXPECT_EQ("", withPassword.out);
+  EXPECT_EQ(0u, withPassword.err.find(
+                    "zelkor-map-page: sftp://web:secret@127.0.0.1/www/: a "
+                    "password is never written in the URL"))
+      << withPassword.err;
+  const ToolRun nobody = publish("sftp://web@127.0.0.1:" +
+                                 std::to_string(freeLoopbackPort()) + "/www/");
+  EXPECT_EQ(249, nobody.exitCode);
+  EXPECT_EQ(0u, nobody.out.find("Fatal:  Cannot reach the web space at 127.0.0.1:"))
+      << nobody.out;
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Web spaces of a test's own, as hosting companies give them: OpenSSH's
+// sshd serving SFTP, and vsftpd serving FTP with or without TLS, each on a
+// free 127.0.0.1 port, with a folder for the pages. Both need root (sshd
+// and vsftpd log users in); each stops what it started.
+#ifndef ZELKOR_TEST_SUPPORT_WEB_SPACE_SERVERS_H_
+#define ZELKOR_TEST_SUPPORT_WEB_SPACE_SERVERS_H_
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "test_support/temp_dir.h"
+
+// Runs a command through the shell; its output, or throws when it fails.
+std::string commandOutput(const std::string& command);
+
+// An SSH key pair made with ssh-keygen in dir: kind "ed25519" or "rsa".
+struct SshKey {
+  std::string privateFile;
+  std::string publicLine;  // "ssh-ed25519 AAAA... comment"
+};
+SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
+                  const std::string& kind);
+
+class SftpServer {
+ public:
+  // Logs root in with the keys authorized (authorize()), by key only.
+  SftpServer();
+  ~SftpServer();
+  SftpServer(const SftpServer&) = delete;
+  SftpServer& operator=(const SftpServer&) = delete;
+
+  int port() const { return port_; }
+  void authorize(const std::string& publicLine);
+  // The folder the pages go to ("/.../www/"), empty at the start.
+  std::string folder() const { return dir_.file("www") + "/"; }
+  // The host key, as "ssh-ed25519 AAAA...", and its fingerprint as
+  // ssh-keygen -l gives it.
+  const std::string& hostKey() const { return hostKey_; }
+  const std::string& fingerprint() const { return fingerprint_; }
+
+ private:
+  ScopedTempDir dir_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string hostKey_;
+  std::string fingerprint_;
+};
+
+class FtpServer {
+ public:
+  // tls: the server offers AUTH TLS with a certificate for 127.0.0.1 signed
+  // by authority() (its key and certificate made in the server's folder).
+  // One throwaway system account logs in with password().
+  explicit FtpServer(bool tls);
+  ~FtpServer();
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
+
+  int port() const { return port_; }
+  const std::string& user() const { return user_; }
+  const std::string& password() const { return password_; }
+  const std::string& authority() const { return authority_; }
+  // The login's home, where the URL's path starts; its www folder is where
+  // the pages go.
+  std::string home() const { return dir_.file("home"); }
+
+ private:
+  ScopedTempDir dir_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string user_;
+  std::string password_ = "Web space 1 pass";
+  std::string authority_;
+};
+
+#endif  // ZELKOR_TEST_SUPPORT_WEB_SPACE_SERVERS_H_
