@@ -10,7 +10,9 @@ rem   FOLDER-OF-CONFIG.TXT  the folder with config.txt (and, by its name in
 rem                         config.txt, the game database); only read
 rem   WEB-PAGE              the page's file, such as D:\www\webmap.html, or
 rem                         a folder the web server serves, which gets
-rem                         webmap.html
+rem                         webmap.html; or a web space's sftp:// or ftp://
+rem                         URL (README.txt says what this build does with
+rem                         one)
 rem
 rem Task Scheduler, every 15 minutes (one line, in a Command Prompt):
 rem   schtasks /Create /SC MINUTE /MO 15 /TN "Quarrion webmap"
@@ -46,8 +48,13 @@ if "%~2"=="" goto usage
 if not "%~3"=="" goto usage
 rem Both paths made whole from where the script started, before pushd.
 set "folder=%~f1"
-set "target=%~f2"
+set "target=%~2"
 if not exist "%folder%\config.txt" goto noConfiguration
+rem A web space's URL goes to zelkor-map-page as it is, which reads it.
+set "page=%target%"
+if /i "%target:~0,7%"=="sftp://" goto programs
+if /i "%target:~0,6%"=="ftp://" goto programs
+set "target=%~f2"
 rem A folder, written with or without a trailing backslash, gets
 rem webmap.html inside it; any other path names the page's file.
 set "intoFolder="
@@ -58,6 +65,7 @@ set "page=%target%"
 if defined intoFolder set "page=%target%\webmap.html"
 for %%I in ("%page%") do set "pageFolder=%%~dpI"
 if not exist "%pageFolder%*" goto noPageFolder
+:programs
 set "status=3"
 if not exist "%generator%" goto noGenerator
 if not exist "%mappage%" goto noMapPage

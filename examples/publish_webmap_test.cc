@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 
+#include "test_support/private_server.h"
 #include "test_support/webmap_run_fixture.h"
 
 namespace {
@@ -113,7 +114,9 @@ class PublishWebmapTest : public WebmapRunTest {
       return runTool(folder, o);
     }
     for (std::string& arg : args) {
-      // A whole path as Windows names it; a relative one with backslashes.
+      // A URL as it is; a whole path as Windows names it; a relative one
+      // with backslashes.
+      if (arg.find("://") != std::string::npos) continue;
       if (arg.rfind('/', 0) == 0) {
         const bool folder = arg.back() == '/';
         arg = windowsPath(folder ? arg.substr(0, arg.size() - 1) : arg) +
@@ -313,6 +316,39 @@ TEST_F(PublishWebmapTest, FolderGetsWebmapHtml) {
                     .find("Webmap: map of 3 columns x 2 rows, 6 hexes drawn"))
           << name;
       EXPECT_EQ(std::vector<std::string>{"webmap.html"}, namesIn(www)) << name;
+    }
+  }
+}
+
+// A web space's URL goes to the map page as it is, on both systems: one
+// that cannot be used is refused there (2), with its words; the webmap is
+// written all the same, and the script says nothing was published.
+TEST_F(PublishWebmapTest, WebSpaceUrlGoesToTheMapPage) {
+  const std::string nobody =
+      "sftp://web@127.0.0.1:" + std::to_string(freeLoopbackPort()) + "/www/";
+  for (const Start start : starts()) {
+    const ToolRun refused =
+        publish(dir_.path(), {".", "sftp://web:secret@127.0.0.1/www/"}, start);
+    EXPECT_EQ(2, refused.exitCode) << nameOf(start) << refused.out << refused.err;
+    EXPECT_NE(std::string::npos,
+              refused.err.find("a password is never written in the URL"))
+        << nameOf(start) << refused.err;
+    EXPECT_NE(std::string::npos,
+              refused.err.find("publish-webmap: zelkor-map-page ended with "
+                               "status 2; nothing was published to "))
+        << nameOf(start) << refused.err;
+    const ToolRun r = publish(dir_.path(), {".", nobody}, start);
+    if (testingWindowsPrograms()) {
+      EXPECT_EQ(2, r.exitCode) << nameOf(start);
+      EXPECT_NE(std::string::npos,
+                r.out.find("Fatal:  This build of zelkor-map-page cannot "
+                           "publish to sftp:// or ftp://."))
+          << nameOf(start) << r.out;
+    } else {
+      EXPECT_EQ(249, r.exitCode) << r.out << r.err;
+      EXPECT_NE(std::string::npos,
+                r.out.find("Fatal:  Cannot reach the web space at 127.0.0.1:"))
+          << r.out;
     }
   }
 }

@@ -279,7 +279,7 @@ TEST_F(MapPageRunTest, NoWebmapLeavesAnExistingPageAlone) {
 TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   const ToolRun help = runMapPage({"--help"});
   EXPECT_EQ(0, help.exitCode);
-  EXPECT_EQ(0u, help.out.find("Usage: zelkor-map-page [--output FILE]\n"));
+  EXPECT_EQ(0u, help.out.find("Usage: zelkor-map-page [--output FILE|URL]\n"));
   // Where a Windows admin looks for help.
   const ToolRun slashHelp = runMapPage({"/?"});
   EXPECT_EQ(0, slashHelp.exitCode);
