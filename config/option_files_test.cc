@@ -125,6 +125,31 @@ TEST(OptionFilesTest, SaysWhenTlsOrOneConnectionIsRefused) {
   }
 }
 
+// The web space's settings are the tool's own: read from its group only,
+// the last one standing, quotes taken off as the library takes them, a
+// boolean written bare kept as "".
+TEST(OptionFilesTest, WebSpaceSettingsComeFromTheToolsOwnGroup) {
+  ScopedTempDir dir;
+  const ClientOptionSettings read = readClientOptionSettings({dir.write(
+      "my.cnf",
+      "[client]\npublish-ca-file=/etc/client-group.pem\n"
+      "[zelkor-generator]\n"
+      "publish-host-key=SHA256:old\n"
+      "publish_host_key = \"SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64\"\n"
+      "publish-plain-ftp\n"
+      "publish-key-file='/home/admin/.ssh/web key'\n"
+      "[mysql]\npublish-check-certificate=0\n")});
+  std::map<std::string, std::string> values;
+  for (const auto& [name, value] : read.publishing) values[name] = value.value;
+  EXPECT_EQ((std::map<std::string, std::string>{
+                {"publish-host-key",
+                 "SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64"},
+                {"publish-key-file", "/home/admin/.ssh/web key"},
+                {"publish-plain-ftp", ""}}),
+            values);
+  EXPECT_EQ(5, read.publishing.at("publish-host-key").source.line);
+}
+
 // The library reads the files again at every connect; it need not when the
 // connect decides everything the files say: the connect names its socket or
 // port, and the tool sets TLS itself.

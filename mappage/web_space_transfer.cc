@@ -165,8 +165,13 @@ class CommandList {
 // One try: one connection, kept by the handle from request to request.
 class Session {
  public:
-  Session(const WebSpaceTarget& target, const WebSpaceSettings& settings)
-      : target_(target), settings_(settings), curl_(curl_easy_init()) {
+  // reachedBefore: an earlier try of the run reached the web space.
+  Session(const WebSpaceTarget& target, const WebSpaceSettings& settings,
+          bool reachedBefore)
+      : target_(target),
+        settings_(settings),
+        curl_(curl_easy_init()),
+        reached_(reachedBefore) {
     sftp_ = target.protocol == WebSpaceTarget::Protocol::kSftp;
     check_.expected = bareFingerprint(settings.hostKeyFingerprint);
     check_.file = inHome(settings.home, ".ssh/known_hosts");
@@ -395,7 +400,7 @@ class Session {
   std::string netrc_;
   std::string keyFile_;
   char error_[CURL_ERROR_SIZE] = {};
-  bool reached_ = false;
+  bool reached_;
   bool unencrypted_ = false;
   TlsWatch tls_;
 };
@@ -416,7 +421,7 @@ Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
   const auto start = std::chrono::steady_clock::now();
   bool reached = false;
   for (int tries = 1;; ++tries) {
-    Session session(target, settings);
+    Session session(target, settings, reached);
     std::string oldPage;
     const Outcome<OldPageRead, WebSpaceFailure> fetched =
         session.fetch(oldPage, largestPage);
@@ -434,14 +439,9 @@ Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
         return published;
       }
     }
-    reached = reached || session.reached();
+    reached = session.reached();
     WebSpaceFailure failed = fetched.ok() ? put.failure() : fetched.failure();
     failed.tries = tries;
-    // A connect refused at a later try is the server gone for a moment.
-    if (failed.kind == Kind::kUnreachable && reached &&
-        failed.detail.find("resolve") == std::string::npos) {
-      failed.kind = Kind::kLost;
-    }
     const auto spent = std::chrono::steady_clock::now() - start;
     if (failed.kind != Kind::kLost || tries >= settings.tries ||
         spent >= settings.patience) {
