@@ -207,6 +207,29 @@ TEST_F(WebSpaceTest, SftpLoginsTurnedAway) {
   }
 }
 
+// An account of its own logs in with its password from ~/.netrc, and its
+// URL names the folder from its home ("/~/www/"), as control panels give
+// it.
+TEST_F(WebSpaceTest, SftpPasswordFromNetrcIntoTheHomeFolder) {
+  SftpServer server;
+  SystemAccount account;
+  const std::string url = "sftp://" + account.user() + "@127.0.0.1:" +
+                          std::to_string(server.port()) + "/~/www/";
+  settings("publish-host-key=" + server.fingerprint() + "\n");
+  home.write(".netrc", "machine 127.0.0.1 login " + account.user() +
+                           " password \"" + account.password() + "\"\n");
+  playTurn(false);
+  const ToolRun first = publish(url);
+  EXPECT_EQ(0, first.exitCode) << first.out;
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
+  playTurn(true);
+  const ToolRun second = publish(url);
+  EXPECT_EQ(0, second.exitCode) << second.out;
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"},
+            filesIn(account.home() + "/www"));
+  EXPECT_EQ(2u, turnsIn(readWholeFile(account.home() + "/www/webmap.html")));
+}
+
 // A relay in front of sshd cuts the connection in the middle of the upload:
 // once, and the page goes up on a new connection; every time, and the old
 // page is still served, whole.

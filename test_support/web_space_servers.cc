@@ -93,7 +93,7 @@ SftpServer::SftpServer() {
                  "PidFile none\n"
                  "StrictModes no\n"
                  "UsePAM no\n"
-                 "PasswordAuthentication no\n"
+                 "PasswordAuthentication yes\n"
                  "KbdInteractiveAuthentication no\n"
                  "PermitRootLogin prohibit-password\n"
                  "Subsystem sftp internal-sftp\n");
@@ -109,17 +109,29 @@ void SftpServer::authorize(const std::string& publicLine) {
              readWholeFile(dir_.file("authorized_keys")) + publicLine + "\n");
 }
 
-FtpServer::FtpServer(bool tls) {
-  // The account's home, and the folders above it, must be open to the
-  // account, as vsftpd works as that user.
+SystemAccount::SystemAccount() {
+  // The home, and the folders above it, must be open to the account, as
+  // the servers work as that user.
   chmod(dir_.path().c_str(), 0755);
   mkdir(home().c_str(), 0755);
-  user_ = "zelkorftp" + std::to_string(getpid() % 100000);
+  static int made = 0;
+  user_ = "zelkor" + std::to_string(getpid() % 100000) + "x" +
+          std::to_string(++made);
   commandOutput("userdel " + user_ + " >/dev/null 2>&1; useradd -M -d '" +
                 home() + "' -s /bin/sh " + user_ + " && echo '" + user_ + ":" +
                 password_ + "' | chpasswd && chown " + user_ + " '" + home() +
                 "' && mkdir '" + home() + "/www' && chown " + user_ + " '" +
                 home() + "/www'");
+}
+
+SystemAccount::~SystemAccount() {
+  // Its sessions (a process each) end with their connections.
+  std::system(("pkill -u " + user_ + " >/dev/null 2>&1; userdel " + user_ +
+               " >/dev/null 2>&1")
+                  .c_str());
+}
+
+FtpServer::FtpServer(bool tls) {
   mkdir("/var/run/vsftpd", 0755);
   mkdir("/var/run/vsftpd/empty", 0755);
   port_ = freeLoopbackPort();
@@ -158,10 +170,4 @@ FtpServer::FtpServer(bool tls) {
   waitForPort(port_, pid_, dir_.file("vsftpd.log"));
 }
 
-FtpServer::~FtpServer() {
-  stop(pid_);
-  // Its sessions (one process each) end with their connections.
-  std::system(("pkill -u " + user_ + " >/dev/null 2>&1; userdel " + user_ +
-               " >/dev/null 2>&1")
-                  .c_str());
-}
+FtpServer::~FtpServer() { stop(pid_); }

@@ -22,9 +22,30 @@ struct SshKey {
 SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
                   const std::string& kind);
 
+// A throwaway system account with a password and a home of its own (with
+// a www folder in it), removed again with its processes: the servers log
+// in system accounts only.
+class SystemAccount {
+ public:
+  SystemAccount();
+  ~SystemAccount();
+  SystemAccount(const SystemAccount&) = delete;
+  SystemAccount& operator=(const SystemAccount&) = delete;
+
+  const std::string& user() const { return user_; }
+  const std::string& password() const { return password_; }
+  std::string home() const { return dir_.file("home"); }
+
+ private:
+  ScopedTempDir dir_;
+  std::string user_;
+  std::string password_ = "Web space 1 pass";
+};
+
 class SftpServer {
  public:
-  // Logs root in with the keys authorized (authorize()), by key only.
+  // Logs root in with the keys authorized (authorize()), and other
+  // accounts with their keys or passwords.
   SftpServer();
   ~SftpServer();
   SftpServer(const SftpServer&) = delete;
@@ -58,19 +79,18 @@ class FtpServer {
   FtpServer& operator=(const FtpServer&) = delete;
 
   int port() const { return port_; }
-  const std::string& user() const { return user_; }
-  const std::string& password() const { return password_; }
+  const std::string& user() const { return account_.user(); }
+  const std::string& password() const { return account_.password(); }
   const std::string& authority() const { return authority_; }
   // The login's home, where the URL's path starts; its www folder is where
   // the pages go.
-  std::string home() const { return dir_.file("home"); }
+  std::string home() const { return account_.home(); }
 
  private:
+  SystemAccount account_;
   ScopedTempDir dir_;
   int port_ = 0;
   pid_t pid_ = -1;
-  std::string user_;
-  std::string password_ = "Web space 1 pass";
   std::string authority_;
 };
 
