@@ -23,7 +23,8 @@ rem by zelkor-map-page itself: the web server sees the old page or the new
 rem one, never half, and a failure leaves the old page and nothing else.
 rem
 rem Statuses: 0 the page at WEB-PAGE is the one this run drew; 2 wrong
-rem arguments, no config.txt in the folder or no folder for the page; 3 a
+rem arguments, no config.txt in the folder, no folder for the page, or a
+rem WEB-PAGE that does not exist and does not end in .html or .htm; 3 a
 rem program is missing beside this script; any other is the failed
 rem program's own (README.txt lists them), and nothing was published. Those
 rem are negative: test the status with
@@ -61,6 +62,15 @@ set "intoFolder="
 if "%target:~-1%"=="\" set "intoFolder=yes"
 if "%target:~-1%"=="\" set "target=%target:~0,-1%"
 if exist "%target%\*" set "intoFolder=yes"
+rem A name that is not there yet is a page only when it ends in .html or
+rem .htm: a folder that does not exist yet would otherwise become a file of
+rem its name, which IIS does not serve.
+if defined intoFolder goto targetRead
+if exist "%target%" goto targetRead
+if /i "%target:~-5%"==".html" goto targetRead
+if /i "%target:~-4%"==".htm" goto targetRead
+goto noTarget
+:targetRead
 set "page=%target%"
 if defined intoFolder set "page=%target%\webmap.html"
 for %%I in ("%page%") do set "pageFolder=%%~dpI"
@@ -81,6 +91,10 @@ goto leaveFolder
 
 :noConfiguration
 >&2 echo publish-webmap: no config.txt in "%folder%"
+goto usage
+
+:noTarget
+>&2 echo publish-webmap: "%target%" does not exist: create the folder first, or name the page with .html at its end
 goto usage
 
 :noPageFolder

@@ -208,6 +208,8 @@ TEST_F(PublishWebmapTest, ArgumentsAreCheckedBeforeAnythingRuns) {
       {"three arguments", {".", "page.html", "more"}, ""},
       {"no config.txt", {"www", "page.html"}, "no config.txt in "},
       {"no folder for the page", {".", "missing/page.html"}, noFolder},
+      // A web folder not made yet, not a page of that name.
+      {"a target that does not exist", {".", "maps"}, ""},
   };
   std::filesystem::create_directory(dir_.file("www"));
   for (const Start start : starts()) {
@@ -222,8 +224,17 @@ TEST_F(PublishWebmapTest, ArgumentsAreCheckedBeforeAnythingRuns) {
       }
       EXPECT_NE(std::string::npos, r.err.find(usage())) << name << ": " << r.err;
     }
+    const ToolRun maps = publish(dir_.path(), {".", "maps"}, start);
+    const std::string named = testingWindowsPrograms()
+                                  ? "\"" + windowsPath(dir_.file("maps")) + "\""
+                                  : dir_.file("maps");
+    EXPECT_EQ(0u, maps.err.find("publish-webmap: " + named +
+                                " does not exist: create the folder first, or "
+                                "name the page with .html at its end\n"))
+        << nameOf(start) << ": " << maps.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.file("page.html")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("maps")));
 }
 
 // A failed run publishes nothing, leaves the page there as it was, and

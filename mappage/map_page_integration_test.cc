@@ -285,6 +285,14 @@ TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   EXPECT_EQ(0, slashHelp.exitCode);
   EXPECT_EQ(help.out, slashHelp.out);
   EXPECT_NE(std::string::npos, help.out.find("  --help, /?     show this text\n"));
+  // The statuses as the system's shell shows them: %ERRORLEVEL% keeps the
+  // whole status, a POSIX shell its low 8 bits.
+  EXPECT_NE(std::string::npos,
+            help.out.find(testingWindowsPrograms()
+                              ? " -2 server unreachable;"
+                              : " 254 (-2) server unreachable;"))
+      << help.out;
+  EXPECT_EQ(std::string::npos, help.out.find(testingWindowsPrograms() ? "254" : " -2 "));
   const ToolRun version = runMapPage({"--version"});
   EXPECT_EQ("zelkor-map-page " ZELKOR_VERSION "\n", version.out);
   const ToolRun wrong = runMapPage({"--colour"});

@@ -54,14 +54,19 @@ std::string helpText() {
       "\n"
       "Exit statuses:";
   // The map page's statuses from the one table, each as what a shell sees
-  // (then the status itself when that differs) and its meaning, a line
-  // ending before an entry that would pass 80 columns.
+  // and its meaning, a line ending before an entry that would pass 80
+  // columns. A POSIX shell sees the low 8 bits (then the status itself is
+  // given too); Windows' %ERRORLEVEL% the whole status.
   size_t column = text.size() - text.rfind('\n') - 1;
   for (const ExitStatusEntry& entry : kExitStatuses) {
     if ((entry.users & kByMapPage) == 0) continue;
+#ifdef _WIN32
+    std::string item = std::to_string(entry.status);
+#else
     const int seen = entry.status & 0xFF;
     std::string item = std::to_string(seen);
     if (seen != entry.status) item += " (" + std::to_string(entry.status) + ")";
+#endif
     item += std::string(" ") + entry.mapPageMeaning + ";";
     if (column + 1 + item.size() > 80) {
       text += "\n";
