@@ -117,8 +117,9 @@ Stop unreadableGameDatabaseStop(const UnreadableGameDatabase& unreadable,
                                 int wordsInFile) {
   using Why = UnreadableGameDatabase::Why;
   // "X, the path that /srv/quarrion/config.txt names"
-  const std::string named =
-      unreadable.wholePath + ", the path that " + configurationFile + " names";
+  const std::string named = keptWhole(unreadable.wholePath) +
+                            ", the path that " + keptWhole(configurationFile) +
+                            " names";
   std::string why;
   switch (unreadable.why) {
     case Why::kMissing:

@@ -1,5 +1,7 @@
 #include "stops/stop.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 
@@ -18,11 +20,11 @@ std::string tlsSettingsAdvice() {
 }
 
 std::string where(const OptionSource& source) {
-  return source.file + " (line " + std::to_string(source.line) + ")";
+  return keptWhole(source.file) + " (line " + std::to_string(source.line) + ")";
 }
 
 std::string setting(const std::string& name, const OptionValue& value) {
-  return name + "=" + value.value + " in " + where(value.source);
+  return keptWhole(name + "=" + value.value) + " in " + where(value.source);
 }
 
 // For "name=value" whose value a backslash escape turns into a control
@@ -339,6 +341,25 @@ std::string refusedLoginText(const ConnectProblem& problem) {
 
 }  // namespace
 
+namespace {
+
+// Stands for a blank that does not break a line (the ASCII unit separator,
+// which no path or message holds).
+constexpr char kUnbreakableBlank = '\x1F';
+
+std::string withBlanks(std::string text) {
+  std::replace(text.begin(), text.end(), kUnbreakableBlank, ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string keptWhole(const std::string& text) {
+  std::string kept = text;
+  std::replace(kept.begin(), kept.end(), ' ', kUnbreakableBlank);
+  return kept;
+}
+
 std::string continuationLines(const std::string& text) {
   std::string lines;
   std::string line;
@@ -351,12 +372,12 @@ std::string continuationLines(const std::string& text) {
     if (word.empty()) continue;
     if (!line.empty() &&
         std::string(kIndent).size() + line.size() + 1 + word.size() > kWidth) {
-      lines += kIndent + line + "\n";
+      lines += kIndent + withBlanks(line) + "\n";
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
   }
-  if (!line.empty()) lines += kIndent + line + "\n";
+  if (!line.empty()) lines += kIndent + withBlanks(line) + "\n";
   return lines;
 }
 
@@ -367,17 +388,17 @@ Stop configurationStop(const ConfigurationFault& fault) {
     std::string why;
     switch (fault.why) {
       case Why::kNotReadable:
-        why = file + " in " + fault.folder +
+        why = file + " in " + keptWhole(fault.folder) +
               " is there, but this run may not read it: let the account "
               "that runs the tool read it.";
         break;
       case Why::kNotAFile:
-        why = file + " in " + fault.folder +
+        why = file + " in " + keptWhole(fault.folder) +
               " is a folder or a device, not a file. Write the settings in a "
               "file of that name.";
         break;
       default:
-        why = "No " + file + " in " + fault.folder +
+        why = "No " + file + " in " + keptWhole(fault.folder) +
               ", the folder the tool was started in. Start it in the folder "
               "that holds " +
               file +

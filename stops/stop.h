@@ -61,7 +61,12 @@ Stop noWebmapStop(const std::string& database, const std::string& error,
 Stop pageNotWrittenStop(const FileReplaceFailure& failure);
 
 // Continuation lines: text broken at blanks into lines of at most 80
-// columns, each beginning with eight blanks.
+// columns, each beginning with eight blanks. A part made by keptWhole is
+// never broken: longer than a line, it stands on a line of its own, so
+// that a path can be copied out of a log whole.
 std::string continuationLines(const std::string& text);
+
+// A path (or any text) that continuationLines keeps on one line.
+std::string keptWhole(const std::string& text);
 
 #endif  // ZELKOR_STOPS_STOP_H_

@@ -412,6 +412,25 @@ TEST(StopTest, ContinuationLinesBreakAtEightyColumns) {
             continuationLines("a " + word90 + " b"));
 }
 
+// A path kept whole is never broken at its blanks: a long one stands on a
+// line of its own, so that it can be copied out of a log; its blanks come
+// out as blanks.
+TEST(StopTest, PathsKeptWholeAreNeverBroken) {
+  const std::string path =
+      "C:\\Program Files (x86)\\Quarrion\\Saved Games\\"
+      "The long campaign of the winter league\\quarrion.db";  // 86 columns
+  EXPECT_EQ(
+      "        Nothing is at\n"
+      "        C:\\Program Files (x86)\\Quarrion\\Saved Games\\The long "
+      "campaign of the winter league\\quarrion.db,\n"
+      "        the path that config.txt names.\n",
+      continuationLines("Nothing is at " + keptWhole(path) +
+                        ", the path that config.txt names."));
+  EXPECT_EQ("        in C:\\My saves\\a b.db here\n",
+            continuationLines("in " + keptWhole("C:\\My saves\\a b.db") +
+                              " here"));
+}
+
 TEST(StopTest, ConfigurationStopsSayWhyAndWhatToDo) {
   using Kind = ConfigurationFault::Kind;
   using Why = ConfigurationFault::Why;
