@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -138,6 +139,25 @@ void expectListing(const Listing& table, const Listing& listed,
   }
 }
 
+// The Last Run Result table of docs/windows.md: "| 0xFFFFFFFE | -2 |
+// Meaning |", each code checked against its status as 32 bits.
+Listing lastRunResults() {
+  std::istringstream in(fileText("docs/windows.md"));
+  static const std::regex kRow(R"(^\| 0x([0-9A-F]+) \| (-?[0-9]+) \| (.*) \|$)");
+  Listing listing;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::smatch row;
+    if (!std::regex_match(line, row, kRow)) continue;
+    const int status = std::stoi(row[2]);
+    EXPECT_EQ(static_cast<uint32_t>(status),
+              static_cast<uint32_t>(std::stoul(row[1], nullptr, 16)))
+        << line;
+    listing[status] = row[3];
+  }
+  return listing;
+}
+
 TEST(ExitStatusTest, EveryListOfStatusesIsTheTables) {
   const Listing generator = fromTable(kByGenerator);
   const Listing mapPage = fromTable(kByMapPage);
@@ -152,6 +172,22 @@ TEST(ExitStatusTest, EveryListOfStatusesIsTheTables) {
   Listing failures = generator;
   failures.erase(kExitCompleted);
   expectListing(failures, readmeList(), "README.md", true);
+}
+
+// Task Scheduler shows a status as a code: the guide translates every
+// failure of both programs, and the publish script's own 2 and 3.
+TEST(ExitStatusTest, LastRunResultCodesAreTheStatuses) {
+  Listing failures = fromTable(kByMapPage);
+  for (const auto& [status, meaning] : fromTable(kByGenerator)) {
+    failures[status] = meaning;
+  }
+  Listing codes = lastRunResults();
+  EXPECT_TRUE(codes.count(0) && codes.count(2) && codes.count(3));
+  for (const int script : {0, 2, 3}) {
+    failures.erase(script);
+    codes.erase(script);
+  }
+  expectListing(failures, codes, "docs/windows.md, Last Run Result");
 }
 
 // The checks above know a wrong list when they see one.
