@@ -230,6 +230,34 @@ TEST_F(WebSpaceTest, SftpPasswordFromNetrcIntoTheHomeFolder) {
   EXPECT_EQ(2u, turnsIn(readWholeFile(account.home() + "/www/webmap.html")));
 }
 
+// A folder stands where the page goes: the new page cannot take its place
+// even once the server was asked to delete it, and is left beside it under
+// its temporary name, as the stop says.
+TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
+  FtpServer server(true);
+  const std::string www = server.home() + "/www/";
+  const std::string url = "ftp://" + server.user() + "@127.0.0.1:" +
+                          std::to_string(server.port()) + "/www/";
+  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
+                           " password \"" + server.password() + "\"\n");
+  settings("publish-ca-file=" + server.authority() + "\n");
+  mkdir((www + "webmap.html").c_str(), 0755);
+  playTurn(false);
+  const ToolRun r = publish(url);
+  EXPECT_EQ(250, r.exitCode) << r.out;
+  EXPECT_EQ(0u, r.out.find("Fatal:  The page could not be written to " + url +
+                           "webmap.html ("))
+      << r.out;
+  EXPECT_NE(std::string::npos,
+            r.out.find("        The old page may be gone: the new one stands "
+                       "as webmap.html.upload in that folder; rename it to "
+                       "webmap.html.\n"))
+      << r.out;
+  EXPECT_EQ((std::vector<std::string>{"webmap.html", "webmap.html.upload"}),
+            filesIn(www));
+  EXPECT_EQ(1u, turnsIn(readWholeFile(www + "webmap.html.upload")));
+}
+
 // A relay in front of sshd cuts the connection in the middle of the upload:
 // once, and the page goes up on a new connection; every time, and the old
 // page is still served, whole.

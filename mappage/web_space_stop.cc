@@ -129,8 +129,12 @@ Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) 
       stop.status = kExitPageNotWritten;
       text = "Fatal:  The page could not be written to " + target.shown() +
              " (" + failure.detail + ").\n" + kIndent +
-             "The page there is as it was. Check that the folder is there and "
-             "that " + target.user + " may write in it.\n";
+             (failure.newPageLeftAs.empty()
+                  ? "The page there is as it was. Check that the folder is "
+                    "there and that " + target.user + " may write in it.\n"
+                  : "The old page may be gone: the new one stands as " +
+                        failure.newPageLeftAs + " in that folder; rename it "
+                        "to " + target.fileName + ".\n");
       break;
   }
   return stop;

@@ -242,8 +242,10 @@ class Session {
     if (code == CURLE_OK) return true;
     WebSpaceFailure failed = failure(code);
     if (failed.kind == Kind::kNotWritten) {
+      // The old page may be gone already: the new one is kept where it is,
+      // for the admin to rename by hand.
       failed.detail = refusedRename + "; " + failed.detail;
-      removeQuietly(temporary);
+      failed.newPageLeftAs = temporary;
     }
     return Outcome<bool, WebSpaceFailure>::failed(failed);
   }

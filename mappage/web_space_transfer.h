@@ -57,6 +57,9 @@ struct WebSpaceFailure {
   std::string knownHostsLine;
   std::string knownHostsFile;
   int tries = 1;
+  // kNotWritten after the old page was deleted to make way: the new page
+  // is left under this temporary name, and the old one may be gone.
+  std::string newPageLeftAs;
 };
 
 // The page that a publish replaces, as it was read.
