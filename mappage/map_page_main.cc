@@ -34,21 +34,27 @@ constexpr int kPageWritten = kExitCompleted;
 constexpr char kVersion[] = "zelkor-map-page " ZELKOR_VERSION;
 
 std::string helpText() {
+  const bool webSpaces = webSpacesInThisBuild();
   std::string text =
-      std::string(
-          "Usage: zelkor-map-page [--output FILE|URL]\n"
+      "Usage: zelkor-map-page [--output FILE" +
+      std::string(webSpaces ? "|URL" : "") +
+      "]\n"
       "Reads the webmap named in config.txt (in the working directory) from "
       "the\n"
       "MySQL server and writes it as a self-contained HTML hex map to FILE\n"
-      "(default: webmap.html in the working directory), or publishes it to\n"
-      "a web space.\n"
+      "(default: webmap.html in the working directory)" +
+      (webSpaces ? ", or publishes it to\na web space" : "") +
+      ".\n"
       "\n"
-      "  --output FILE  write the page to FILE\n"
-      "  --output URL   publish it to sftp://USER@HOST[:PORT]/PATH or\n"
-      "                 ftp://USER@HOST[:PORT]/PATH (a PATH ending in / gets\n"
-      "                 webmap.html; passwords in ") +
-      netrcPlace() +
-      ", never in the URL)\n"
+      "  --output FILE  write the page to FILE\n";
+  if (webSpaces) {
+    text +=
+        "  --output URL   publish it to sftp://USER@HOST[:PORT]/PATH or\n"
+        "                 ftp://USER@HOST[:PORT]/PATH (a PATH ending in / gets\n"
+        "                 webmap.html; passwords in " +
+        netrcPlace() + ", never in the URL)\n";
+  }
+  text +=
       "  --help, /?     show this text\n"
       "  --version      show the version\n"
       "\n"

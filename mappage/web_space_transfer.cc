@@ -414,6 +414,8 @@ void startTransferLibrary() {
 
 }  // namespace
 
+bool webSpacesInThisBuild() { return true; }
+
 Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
     const WebSpaceTarget& target, const WebSpaceSettings& settings,
     size_t largestPage,

@@ -81,6 +81,10 @@ struct WebSpacePublished {
   int tries = 1;
 };
 
+// Whether this build carries the transfer library (a build without it
+// refuses every web space target).
+bool webSpacesInThisBuild();
+
 // Publishes to the target: reads the page it replaces (up to largestPage
 // bytes), makes the new one of it with draw, and puts that in its place.
 // onLost is called before a try after a lost connection.

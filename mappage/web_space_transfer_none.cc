@@ -2,6 +2,8 @@
 // before anything is sent.
 #include "mappage/web_space_transfer.h"
 
+bool webSpacesInThisBuild() { return false; }
+
 Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
     const WebSpaceTarget&, const WebSpaceSettings&, size_t,
     const std::function<std::string(const std::string&, OldPageRead)>&,
