@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mappage/turn_history.h"
+#include "test_support/private_network.h"
 #include "test_support/private_server.h"
 #include "test_support/tcp_proxy.h"
 #include "test_support/web_space_servers.h"
@@ -62,6 +63,12 @@ class WebSpaceTest : public WebmapRunTest {
     options.program = mapPagePath();
     options.env.push_back("HOME=" + home_);
     return runTool(dir_.path(), options);
+  }
+
+  // The password for 127.0.0.1 in ~/.netrc, quoted as curl reads it.
+  void netrc(const std::string& user, const std::string& password) {
+    home.write(".netrc", "machine 127.0.0.1 login " + user + " password \"" +
+                             password + "\"\n");
   }
 
   // Settings in the tool's own group of ~/.my.cnf.
@@ -155,7 +162,7 @@ TEST_F(WebSpaceTest, SftpHostKeyChangedOrGivenInTheSettings) {
                               "' -f " + home_ + "/.ssh/known_hosts\n";
   const size_t at = changed.out.find(command);
   ASSERT_NE(std::string::npos, at) << changed.out;
-  commandOutput(command.substr(8, command.size() - 9));
+  shell(command.substr(8, command.size() - 9));
   EXPECT_EQ(0u, publish(url).out.find("Fatal:  The web space at 127.0.0.1:" +
                                       port + " is not known to this machine"));
 
@@ -216,8 +223,7 @@ TEST_F(WebSpaceTest, SftpPasswordFromNetrcIntoTheHomeFolder) {
   const std::string url = "sftp://" + account.user() + "@127.0.0.1:" +
                           std::to_string(server.port()) + "/~/www/";
   settings("publish-host-key=" + server.fingerprint() + "\n");
-  home.write(".netrc", "machine 127.0.0.1 login " + account.user() +
-                           " password \"" + account.password() + "\"\n");
+  netrc(account.user(), account.password());
   playTurn(false);
   const ToolRun first = publish(url);
   EXPECT_EQ(0, first.exitCode) << first.out;
@@ -238,8 +244,7 @@ TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
   const std::string www = server.home() + "/www/";
   const std::string url = "ftp://" + server.user() + "@127.0.0.1:" +
                           std::to_string(server.port()) + "/www/";
-  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
-                           " password \"" + server.password() + "\"\n");
+  netrc(server.user(), server.password());
   settings("publish-ca-file=" + server.authority() + "\n");
   mkdir((www + "webmap.html").c_str(), 0755);
   playTurn(false);
@@ -311,8 +316,7 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   FtpServer server(true);
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   const std::string url = "ftp://" + server.user() + "@" + host + "/www/";
-  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
-                           " password \"" + server.password() + "\"\n");
+  netrc(server.user(), server.password());
   playTurn(false);
 
   // Not a certificate the system trusts: nothing is sent.
@@ -337,16 +341,14 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   EXPECT_EQ(2u, turnsIn(readWholeFile(server.home() + "/www/webmap.html")));
 
   // A wrong password; a folder that is not there.
-  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
-                           " password wrong\n");
+  netrc(server.user(), "wrong");
   const ToolRun refused = publish(url);
   EXPECT_EQ(247, refused.exitCode);
   EXPECT_EQ(0u, refused.out.find("Fatal:  The web space at " + host +
                                  " refused the login of " + server.user()))
       << refused.out;
   EXPECT_NE(std::string::npos, refused.out.find("~/.netrc"));
-  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
-                           " password \"" + server.password() + "\"\n");
+  netrc(server.user(), server.password());
   const ToolRun noFolder =
       publish("ftp://" + server.user() + "@" + host + "/wwww/");
   EXPECT_EQ(250, noFolder.exitCode);
@@ -360,8 +362,7 @@ TEST_F(WebSpaceTest, PlainFtpOnlyWhenTheSettingsAllowIt) {
   FtpServer server(false);
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   const std::string url = "ftp://" + server.user() + "@" + host + "/www/map.html";
-  home.write(".netrc", "machine 127.0.0.1 login " + server.user() +
-                           " password \"" + server.password() + "\"\n");
+  netrc(server.user(), server.password());
   playTurn(false);
   const ToolRun refused = publish(url);
   EXPECT_EQ(248, refused.exitCode);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "test_support/private_network.h"
 #include "test_support/private_server.h"
 #include "test_support/test_certificates.h"
 
@@ -45,24 +46,11 @@ void stop(pid_t pid) {
 
 }  // namespace
 
-std::string commandOutput(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("popen failed: " + command);
-  std::string out;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (pclose(pipe) != 0) {
-    throw std::runtime_error(command + " failed: " + out);
-  }
-  return out;
-}
-
 SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
                   const std::string& kind) {
   SshKey key;
   key.privateFile = dir.file(name);
-  commandOutput("ssh-keygen -q -t " + kind + " -N '' -C test -f '" +
+  shell("ssh-keygen -q -t " + kind + " -N '' -C test -f '" +
                 key.privateFile + "'");
   key.publicLine = readWholeFile(key.privateFile + ".pub");
   while (!key.publicLine.empty() && key.publicLine.back() == '\n') {
@@ -74,12 +62,12 @@ SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
 SftpServer::SftpServer() {
   mkdir("/run/sshd", 0755);  // sshd's own empty folder for its unprivileged part
   mkdir(dir_.file("www").c_str(), 0755);
-  commandOutput("ssh-keygen -q -t ed25519 -N '' -C host -f '" +
+  shell("ssh-keygen -q -t ed25519 -N '' -C host -f '" +
                 dir_.file("host_key") + "'");
   hostKey_ = readWholeFile(dir_.file("host_key.pub"));
   hostKey_ = hostKey_.substr(0, hostKey_.rfind(' '));
   const std::string listing =
-      commandOutput("ssh-keygen -l -f '" + dir_.file("host_key.pub") + "'");
+      shell("ssh-keygen -l -f '" + dir_.file("host_key.pub") + "'");
   fingerprint_ = listing.substr(listing.find(' ') + 1);
   fingerprint_ = fingerprint_.substr(0, fingerprint_.find(' '));
   dir_.write("authorized_keys", "");
@@ -117,7 +105,7 @@ SystemAccount::SystemAccount() {
   static int made = 0;
   user_ = "zelkor" + std::to_string(getpid() % 100000) + "x" +
           std::to_string(++made);
-  commandOutput("userdel " + user_ + " >/dev/null 2>&1; useradd -M -d '" +
+  shell("userdel " + user_ + " >/dev/null 2>&1; useradd -M -d '" +
                 home() + "' -s /bin/sh " + user_ + " && echo '" + user_ + ":" +
                 password_ + "' | chpasswd && chown " + user_ + " '" + home() +
                 "' && mkdir '" + home() + "/www' && chown " + user_ + " '" +

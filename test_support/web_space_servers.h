@@ -11,9 +11,6 @@
 
 #include "test_support/temp_dir.h"
 
-// Runs a command through the shell; its output, or throws when it fails.
-std::string commandOutput(const std::string& command);
-
 // An SSH key pair made with ssh-keygen in dir: kind "ed25519" or "rsa".
 struct SshKey {
   std::string privateFile;
