@@ -37,6 +37,11 @@ void writeUtf8ToConsole();
 // page on Linux, README.txt beside the programs on Windows.
 const char* generatorGuide();
 
+// The environment variable name as UTF-8 (on Windows read wide, so that a
+// path under a user's folder with letters beyond ASCII stays whole); false
+// where it is not set or set to nothing.
+bool environmentVariable(const char* name, std::string& value);
+
 // Sets the environment variable name to value for this process and the
 // library code it runs.
 void setEnvironmentVariable(const char* name, const char* value);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 bool standardErrorIsConsole() { return isatty(STDERR_FILENO) != 0; }
 
@@ -20,6 +21,13 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 void writeUtf8ToConsole() {}
 
 const char* generatorGuide() { return "man zelkor-generator"; }
+
+bool environmentVariable(const char* name, std::string& value) {
+  const char* found = std::getenv(name);
+  if (found == nullptr || *found == '\0') return false;
+  value = found;
+  return true;
+}
 
 void setEnvironmentVariable(const char* name, const char* value) {
   setenv(name, value, 1);

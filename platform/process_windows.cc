@@ -71,6 +71,15 @@ void sendStandardOutputLineByLine() {
 
 const char* generatorGuide() { return "README.txt beside zelkor-generator.exe"; }
 
+bool environmentVariable(const char* name, std::string& value) {
+  const std::string narrow(name);
+  const std::wstring wideName(narrow.begin(), narrow.end());
+  const wchar_t* found = _wgetenv(wideName.c_str());
+  if (found == nullptr || *found == L'\0') return false;
+  value = utf8Of(found);
+  return true;
+}
+
 void setEnvironmentVariable(const char* name, const char* value) {
   _putenv_s(name, value);
 }
