@@ -5,6 +5,7 @@
 
 #include "driver/generator.h"
 #include "platform/process.h"
+#include "runlog/run_log.h"
 
 int main(int argc, char** argv) {
   // Each line goes out as it is written, also into a pipe or a file: a run
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   sendStandardOutputLineByLine();
   writeUtf8ToConsole();
   const std::vector<std::string> arguments = programArguments(argc, argv);
+  // Where a script asks for a log, every line below goes to it as well.
+  const std::unique_ptr<LoggedOutput> logged =
+      logOutputWhereAsked(std::cout, std::cerr);
   if (!arguments.empty()) {
     std::cerr << ignoredArgumentsLine(arguments, generatorGuide());
   }

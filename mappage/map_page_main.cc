@@ -24,7 +24,9 @@
 #include "config/option_files.h"
 #include "platform/file_facts.h"
 #include "platform/file_replacement.h"
+#include "platform/local_time.h"
 #include "platform/process.h"
+#include "runlog/run_log.h"
 #include "webmap/webmap_reader.h"
 
 namespace {
@@ -55,6 +57,8 @@ std::string helpText() {
         netrcPlace() + ", never in the URL)\n";
   }
   text +=
+      "  --log-time     show the date and time as the lines of the log that\n"
+      "                 ZELKOR_LOG names carry them (for a script's own lines)\n"
       "  --help, /?     show this text\n"
       "  --version      show the version\n"
       "\n"
@@ -220,6 +224,19 @@ int main(int argc, char** argv) {
   // As UTF-8, so that a page named in any language is written under that
   // name.
   const std::vector<std::string> args = programArguments(argc, argv);
+  // For a script's own lines in the log: the date and time as the
+  // programs' lines there carry them (cmd has no such clock), the log
+  // renewed first where it has grown too large, since a script that stops
+  // before the programs run writes it too.
+  if (args.size() == 1 && args[0] == "--log-time") {
+    std::string log;
+    if (environmentVariable(kLogVariable, log)) renewLogIfLarge(log);
+    std::cout << isoLocalTime(std::time(nullptr)) << "\n";
+    return kPageWritten;
+  }
+  // Where a script asks for a log, every line below goes to it as well.
+  const std::unique_ptr<LoggedOutput> logged =
+      logOutputWhereAsked(std::cout, std::cerr);
   std::string output = "webmap.html";
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
