@@ -34,6 +34,14 @@ rem
 rem A script that runs it with call finds the status in ERRORLEVEL and in
 rem PUBLISH_WEBMAP_STATUS: Wine's call turns every failed status into 1.
 rem
+rem Every run is logged, as a scheduled task shows no window: its start,
+rem every line of both programs and of this script, and its end with the
+rem status, each after its date and time (2026-12-13T20:36:29+01:00), go to
+rem %LOCALAPPDATA%\Zelkor Generator\publish-webmap.log of the account that
+rem runs it, or to the file that ZELKOR_LOG names (NUL: no log). Past 2 MB
+rem it is started afresh and the old one kept as publish-webmap.old.log. The
+rem console shows the same lines, as they come.
+rem
 rem Written for Windows' cmd and Wine's alike, for paths that hold blanks,
 rem ( ) & ^ % and !: every path stands in double quotes, and nothing is
 rem written in a bracketed block (Windows' cmd expands a whole block before
@@ -44,6 +52,21 @@ setlocal EnableExtensions DisableDelayedExpansion
 set "generator=%~dp0zelkor-generator.exe"
 set "mappage=%~dp0zelkor-map-page.exe"
 set "status=2"
+rem The log, and the date and time of this script's own lines in it, which
+rem zelkor-map-page gives: cmd's DATE and TIME follow the region's settings
+rem and carry no offset from UTC.
+set "log=%ZELKOR_LOG%"
+if not defined log if defined LOCALAPPDATA set "log=%LOCALAPPDATA%\Zelkor Generator\publish-webmap.log"
+if not defined log set "log=NUL"
+for %%L in ("%log%") do set "logFolder=%%~dpL"
+if not exist "%logFolder%" mkdir "%logFolder%" 2>NUL
+if not exist "%logFolder%" >&2 echo publish-webmap: cannot make the log's folder "%logFolder%"; this run is not logged
+if not exist "%logFolder%" set "log=NUL"
+set "ZELKOR_LOG=%log%"
+set "stampFile=%TEMP%\publish-webmap-%RANDOM%.time"
+if not defined TEMP set "stampFile=%logFolder%publish-webmap-%RANDOM%.time"
+call :stamp
+>>"%log%" echo %stamp% publish-webmap: started with "%~1" "%~2"
 if "%~1"=="" goto usage
 if "%~2"=="" goto usage
 if not "%~3"=="" goto usage
@@ -90,39 +113,68 @@ set "status=0"
 goto leaveFolder
 
 :noConfiguration
+call :stamp
 >&2 echo publish-webmap: no config.txt in "%folder%"
+>>"%log%" echo %stamp% publish-webmap: no config.txt in "%folder%"
 goto usage
 
 :noTarget
+call :stamp
 >&2 echo publish-webmap: "%target%" does not exist: create the folder first, or name the page with .html at its end
+>>"%log%" echo %stamp% publish-webmap: "%target%" does not exist: create the folder first, or name the page with .html at its end
 goto usage
 
 :noPageFolder
+call :stamp
 >&2 echo publish-webmap: no folder "%pageFolder%" for the page
+>>"%log%" echo %stamp% publish-webmap: no folder "%pageFolder%" for the page
 goto usage
 
 :noGenerator
+call :stamp
 >&2 echo publish-webmap: zelkor-generator.exe is not beside this script, in "%~dp0"
+>>"%log%" echo %stamp% publish-webmap: zelkor-generator.exe is not beside this script, in "%~dp0"
 goto end
 
 :noMapPage
+call :stamp
 >&2 echo publish-webmap: zelkor-map-page.exe is not beside this script, in "%~dp0"
+>>"%log%" echo %stamp% publish-webmap: zelkor-map-page.exe is not beside this script, in "%~dp0"
 goto end
 
 :generatorFailed
+call :stamp
 >&2 echo publish-webmap: zelkor-generator ended with status %status%; nothing was published
+>>"%log%" echo %stamp% publish-webmap: zelkor-generator ended with status %status%; nothing was published
 goto leaveFolder
 
 :mapPageFailed
+call :stamp
 >&2 echo publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%page%"
+>>"%log%" echo %stamp% publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%page%"
 goto leaveFolder
 
 :usage
+call :stamp
 >&2 echo usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
+>>"%log%" echo %stamp% usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
 goto end
 
 :leaveFolder
 popd
 
 :end
+call :stamp
+>>"%log%" echo %stamp% publish-webmap: ended with status %status%
 endlocal & set "PUBLISH_WEBMAP_STATUS=%status%" & exit /b %status%
+
+:stamp
+rem Sets stamp to the date and time now; cmd's own where the program is
+rem missing. The status is left as it was.
+set "stamp="
+if /i "%log%"=="NUL" goto :eof
+if exist "%mappage%" "%mappage%" --log-time <NUL >"%stampFile%" 2>NUL
+if exist "%stampFile%" set /p stamp=<"%stampFile%"
+if exist "%stampFile%" del "%stampFile%"
+if not defined stamp set "stamp=%DATE% %TIME%"
+goto :eof

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -106,9 +107,9 @@ class PublishWebmapTest : public WebmapRunTest {
                   Start start = Start::kDirectly,
                   const std::string& script = "") {
     if (!testingWindowsPrograms()) {
-      ToolOptions o = toolOptions({"ZELKOR_GENERATOR=" + toolPath(),
-                                   "ZELKOR_MAP_PAGE=" + mapPagePath()},
-                                  std::move(args));
+      std::vector<std::string> env = linuxEnvironment();
+      env.insert(env.end(), moreEnvironment_.begin(), moreEnvironment_.end());
+      ToolOptions o = toolOptions(env, std::move(args));
       o.program = kLinuxScript;
       o.deadline = std::chrono::seconds(30);
       return runTool(folder, o);
@@ -134,7 +135,7 @@ class PublishWebmapTest : public WebmapRunTest {
       // script through cmd /s /c with the whole command line in quotes.
       // (cmd /c with the script's path in quotes, then more quoted words,
       // would drop the first and last quote of the line.)
-      ToolOptions o = toolOptions({}, args);
+      ToolOptions o = toolOptions(moreEnvironment_, args);
       o.program = scriptFile;
       o.deadline = std::chrono::seconds(60);
       return runTool(folder, o);
@@ -159,11 +160,33 @@ class PublishWebmapTest : public WebmapRunTest {
             "exit /b 99\r\n"
             "exit /b %PUBLISH_WEBMAP_STATUS%\r\n")));
     words.insert(words.end(), args.begin(), args.end());
-    ToolOptions o = toolOptions({}, words);
+    ToolOptions o = toolOptions(moreEnvironment_, words);
     o.program = "cmd.exe";
     o.deadline = std::chrono::seconds(60);
     return runTool(folder, o);
   }
+
+  // The Linux script's programs, and its log kept in the test's folder
+  // (state/zelkor-generator/publish-webmap.log), not under HOME.
+  std::vector<std::string> linuxEnvironment(
+      const std::string& generator = toolPath()) const {
+    return {"ZELKOR_GENERATOR=" + generator, "ZELKOR_MAP_PAGE=" + mapPagePath(),
+            "XDG_STATE_HOME=" + dir_.file("state")};
+  }
+
+  // Where a run's log is by default: on Linux under XDG_STATE_HOME; for
+  // the Windows programs in the account's %LOCALAPPDATA% inside Wine.
+  std::string defaultLog() const {
+    if (!testingWindowsPrograms()) {
+      return dir_.file("state/zelkor-generator/publish-webmap.log");
+    }
+    const char* user = std::getenv("USER");
+    return wineDriveC() + "/users/" + (user != nullptr ? user : "root") +
+           "/AppData/Local/Zelkor Generator/publish-webmap.log";
+  }
+
+  // Entries that publish() adds to the script's environment.
+  std::vector<std::string> moreEnvironment_;
 
   // The ways the script is started on this system.
   static std::vector<Start> starts() {
@@ -255,6 +278,124 @@ TEST_F(PublishWebmapTest, FailedRunPublishesNothing) {
   }
 }
 
+// A run's lines as its log holds them: each stamped with the date and time,
+// ISO 8601 with the offset from UTC; the stamp's moment (in seconds since
+// 1970) and the line after it. A line without a good stamp fails the test.
+struct LoggedLine {
+  std::time_t when;
+  std::string text;
+};
+
+std::vector<LoggedLine> loggedLines(const std::string& log) {
+  static const std::regex kStamped(
+      R"(^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-])(\d\d):(\d\d) (.*)$)");
+  std::vector<LoggedLine> lines;
+  std::istringstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::smatch m;
+    if (!std::regex_match(line, m, kStamped)) {
+      ADD_FAILURE() << "not a stamped line: '" << line << "'";
+      continue;
+    }
+    std::tm local{};
+    local.tm_year = std::stoi(m[1]) - 1900;
+    local.tm_mon = std::stoi(m[2]) - 1;
+    local.tm_mday = std::stoi(m[3]);
+    local.tm_hour = std::stoi(m[4]);
+    local.tm_min = std::stoi(m[5]);
+    local.tm_sec = std::stoi(m[6]);
+    const long offset = (m[7] == "-" ? -60 : 60) *
+                        (std::stol(m[8]) * 60 + std::stol(m[9]));
+    lines.push_back({timegm(&local) - offset, m[10]});
+  }
+  return lines;
+}
+
+// The lines of a console's text, in order.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// A scheduled run shows nobody its lines: the log of the account that runs
+// it holds each run's start, every line of the programs and of the script
+// (a failure's Fatal line and its prompt each a line of its own), and its
+// end with the status, each stamped with the moment it was written.
+TEST_F(PublishWebmapTest, EveryRunIsLoggedWithItsDateAndTime) {
+  const std::string log = defaultLog();
+  std::filesystem::remove(log);
+  dir_.write("page.html", "last turn's page");
+  // A clock three and a half hours behind UTC (TZ counts west as positive;
+  // Windows' C library reads it too): a stamp's moment is right only with
+  // the offset's sign, hours and minutes right.
+  moreEnvironment_ = {"TZ=NST3:30"};
+  const std::time_t before = std::time(nullptr);
+  const ToolRun good = publish(dir_.path(), {".", "page.html"});
+  ASSERT_EQ(0, good.exitCode) << good.out << good.err;
+  configure("root", "wrong-password");
+  const ToolRun failed = publish(dir_.path(), {".", "page.html"});
+  ASSERT_EQ(254, failed.exitCode) << failed.out << failed.err;
+  const std::time_t after = std::time(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(log)) << log;
+
+  const std::string text = readWholeFile(log);
+  EXPECT_NE(std::string::npos, text.find("-03:30 publish-webmap: started"))
+      << text;
+  const std::vector<LoggedLine> lines = loggedLines(text);
+  std::vector<std::string> texts;
+  std::time_t last = before - 1;
+  for (const LoggedLine& line : lines) {
+    // The offset is right when each moment falls within the runs'.
+    EXPECT_GE(line.when, last) << line.text;
+    EXPECT_LE(line.when, after + 1) << line.text;
+    last = line.when;
+    texts.push_back(line.text);
+  }
+  // The arguments as they were given.
+  const std::string started =
+      "publish-webmap: started with \".\" \"page.html\"";
+  const std::string failedStatus = testingWindowsPrograms() ? "-2" : "254";
+  // Each run from its start to its end, with every console line between.
+  size_t at = 0;
+  for (const ToolRun* run : {&good, &failed}) {
+    const std::string name = run == &good ? "the good run" : "the failed run";
+    ASSERT_LT(at, texts.size()) << name;
+    EXPECT_EQ(started, texts[at]) << name;
+    const std::string ended =
+        "publish-webmap: ended with status " +
+        std::string(run == &good ? "0" : failedStatus);
+    const auto end = std::find(texts.begin() + static_cast<long>(at),
+                               texts.end(), ended);
+    ASSERT_NE(texts.end(), end) << name << ": no '" << ended << "'";
+    const std::vector<std::string> logged(texts.begin() + static_cast<long>(at) + 1,
+                                          end);
+    std::vector<std::string> console = linesOf(run->out);
+    const std::vector<std::string> errors = linesOf(run->err);
+    console.insert(console.end(), errors.begin(), errors.end());
+    std::vector<std::string> sortedLogged = logged;
+    std::sort(sortedLogged.begin(), sortedLogged.end());
+    std::sort(console.begin(), console.end());
+    EXPECT_EQ(console, sortedLogged) << name;
+    at = static_cast<size_t>(end - texts.begin()) + 1;
+  }
+  EXPECT_EQ(texts.size(), at) << "nothing after the two runs";
+  const auto has = [&texts](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(has("Press any key to exit...")) << "its own line";
+  EXPECT_TRUE(has("publish-webmap: zelkor-generator ended with status " +
+                  failedStatus + "; nothing was published"));
+  EXPECT_EQ(1, std::count_if(texts.begin(), texts.end(),
+                             [](const std::string& text) {
+                               return text.rfind("Fatal:  ", 0) == 0;
+                             }));
+}
+
 TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
   std::string script;
   std::vector<std::string> env;
@@ -280,9 +421,7 @@ TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
       r = publish(dir_.path(), {".", "page.html"}, start, script);
     } else {
       ToolOptions o = toolOptions(
-          {"ZELKOR_GENERATOR=/nonexistent/zelkor-generator",
-           "ZELKOR_MAP_PAGE=" + mapPagePath()},
-          {".", "page.html"});
+          linuxEnvironment("/nonexistent/zelkor-generator"), {".", "page.html"});
       o.program = kLinuxScript;
       r = runTool(dir_.path(), o);
     }
@@ -298,9 +437,7 @@ TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
 TEST_F(PublishWebmapTest, FailingGeneratorInATerminalDoesNotWait) {
   if (testingWindowsPrograms()) GTEST_SKIP() << "no terminal under Wine";
   configure("root", "wrong-password");
-  ToolOptions o = toolOptions(
-      {"ZELKOR_GENERATOR=" + toolPath(), "ZELKOR_MAP_PAGE=" + mapPagePath()},
-      {".", "page.html"});
+  ToolOptions o = toolOptions(linuxEnvironment(), {".", "page.html"});
   o.program = kLinuxScript;
   o.controllingTerminal = true;
   o.deadline = std::chrono::seconds(30);
@@ -411,9 +548,7 @@ TEST_F(PublishWebmapTest, PathsUnderProgramFilesX86) {
       std::filesystem::remove(www + "/webmap.html");
       ToolRun r;
       if (driveC.empty()) {
-        ToolOptions o = toolOptions({"ZELKOR_GENERATOR=" + toolPath(),
-                                     "ZELKOR_MAP_PAGE=" + mapPagePath()},
-                                    {saves, target});
+        ToolOptions o = toolOptions(linuxEnvironment(), {saves, target});
         o.program = script;
         o.deadline = std::chrono::seconds(30);
         r = runTool(dir_.path(), o);
@@ -465,7 +600,7 @@ TEST_F(PublishWebmapTest, PageNotPutInPlaceIsNoSuccess) {
 // a path would vanish).
 std::vector<std::string> pathRuleBreaks(const std::string& script) {
   static const std::regex kPathExpansion(
-      R"(%~[a-z]*[0-9]|%(folder|target|page|pageFolder|generator|mappage)(:[^%]*)?%|%%~[a-z]+[A-Z])");
+      R"(%~[a-z]*[0-9]|%(folder|target|page|pageFolder|generator|mappage|log|logFolder|stampFile)(:[^%]*)?%|%%~[a-z]+[A-Z])");
   std::vector<std::string> breaks;
   std::istringstream in(script);
   std::string line;
