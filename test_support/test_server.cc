@@ -14,12 +14,11 @@ namespace {
 // Root on the server at socket, through the tool's own statement runner
 // (the only code that talks to the client library).
 StatementResult asRoot(const std::string& statement,
-                       const std::string& database, const std::string& socket,
-                       StatementKind kind) {
+                       const std::string& database, const std::string& socket) {
   StatementResult result = runStatement(
       {socket, "root", "", database},
       database.empty() ? Selects::kNoDatabase : Selects::kWebmapDatabase,
-      kind, statement);
+      statement);
   if (!result.succeeded()) {
     throw ServerError(result.errorNumber,
                       result.error + " (in: " + statement + ")");
@@ -42,12 +41,12 @@ std::string serverSocket(const char* socketVariable) {
 
 void execute(const std::string& statement, const std::string& database,
              const std::string& socket) {
-  asRoot(statement, database, socket, StatementKind::kWrite);
+  asRoot(statement, database, socket);
 }
 
 Rows query(const std::string& statement, const std::string& database,
            const std::string& socket) {
-  return asRoot(statement, database, socket, StatementKind::kRead).rows;
+  return asRoot(statement, database, socket).rows;
 }
 
 std::string uniqueName(const std::string& prefix) {

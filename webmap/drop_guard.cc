@@ -71,15 +71,12 @@ WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
   run.expectNext(then);
   const std::string statement =
       "DROP DATABASE " + quoteIdentifier(run.values().databaseName);
-  run.noteRebuilding();
   const WebmapOutcome<StatementResult> sent =
       run.send(Selects::kNoDatabase, StatementKind::kDropDatabase, statement);
   if (!sent.ok()) return sent.passOn<bool>();
   if (!sent.value().succeeded()) {
-    run.out() << "Fatal:  Was unable to drop the database!\n";
     run.recordFailure(statement, StatementKind::kDropDatabase, sent.value());
     return false;
   }
-  run.out() << "Info:   Database dropped.\n";
   return true;
 }

@@ -13,8 +13,8 @@
 // Drops the webmap database, once the look-up has shown that it holds
 // nothing but the webmap's own tables or nothing at all; fails with
 // NotAWebmapDatabase, having dropped nothing, when it holds more or the
-// look-up fails. Gives false, after "Fatal:  Was unable to drop the
-// database!" and tallying the failure, when the server refused the drop.
+// look-up fails. Gives true when the database was dropped, false (the
+// failure tallied) when the server refused the drop; the caller says which.
 // then: the statements that need no database which the run sends right
 // after the drop (WebmapRun::expectNext).
 WebmapOutcome<bool> dropWebmapDatabase(

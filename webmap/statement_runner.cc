@@ -374,17 +374,15 @@ StatementResult sendOn(mysqlpp::DBDriver& driver,
 }  // namespace
 
 StatementResult runStatement(const WebmapConnectionValues& values,
-                             Selects selects, StatementKind kind,
-                             const std::string& statement) {
+                             Selects selects, const std::string& statement) {
   const Outcome<ConnectPlan, StatementResult> plan = planFor(values);
   if (!plan.ok()) return plan.failure();
-  return runStatement(values, plan.value(), selects, kind, statement);
+  return runStatement(values, plan.value(), selects, statement);
 }
 
 StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
-                             StatementKind kind, const std::string& statement) {
-  (void)kind;  // rows are read whenever the answer has them
+                             const std::string& statement) {
   mysqlpp::Connection conn(true);
   try {
     openConnection(conn, values, plan, selects);

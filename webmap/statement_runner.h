@@ -96,13 +96,13 @@ ConnectFailure classifyConnectFailure(unsigned error, const std::string& text,
 
 // Sends one statement on a connection of its own, as planConnection says
 // for values' host word.
+// Rows are read whenever the answer has them.
 StatementResult runStatement(const WebmapConnectionValues& values,
-                             Selects selects, StatementKind kind,
-                             const std::string& statement);
+                             Selects selects, const std::string& statement);
 // The same with a plan made before.
 StatementResult runStatement(const WebmapConnectionValues& values,
                              const ConnectPlan& plan, Selects selects,
-                             StatementKind kind, const std::string& statement);
+                             const std::string& statement);
 
 // The question whose answer says whether a connection is encrypted, and
 // what its answer says: the server's Ssl_cipher, empty on a connection in

@@ -143,12 +143,13 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   run.out() << "Info:   Current webmap database doesn't appear to be valid.  "
                "Throwing out.\n"
             << "        A new datbase will be created.\n";
-  // A drop that the server refused was reported and tallied there; the
-  // create that follows then finds the old database and the rows are
-  // updated.
+  // A drop that the server refused is tallied there; the create that
+  // follows then finds the old database and the rows are updated.
   const WebmapOutcome<bool> dropped = dropWebmapDatabase(
       run, {{createDatabaseStatement(run.values().databaseName),
              StatementKind::kCreateDatabase}});
   if (!dropped.ok()) return dropped.passOn<bool>();
+  run.out() << (dropped.value() ? "Info:   Database dropped.\n"
+                                : "Fatal:  Was unable to drop the database!\n");
   return createWebmapDatabase(run);
 }

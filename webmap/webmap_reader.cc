@@ -55,11 +55,11 @@ Outcome<WebmapContent, StatementResult> readWebmap(
   static const auto kDescriptionColumns = columnsRead(kMapDescriptionColumns);
   const auto& kHexColumns = mapHexColumnsRead();
   StatementResult descriptions =
-      runStatement(values, Selects::kWebmapDatabase, StatementKind::kRead,
+      runStatement(values, Selects::kWebmapDatabase,
                    selectStatement(kDescriptionColumns, kMapDescriptionTable));
   if (!descriptions.succeeded()) return Read::failed(descriptions);
   StatementResult hexes =
-      runStatement(values, Selects::kWebmapDatabase, StatementKind::kRead,
+      runStatement(values, Selects::kWebmapDatabase,
                    selectStatement(kHexColumns, kMapHexTable));
   if (!hexes.succeeded()) return Read::failed(hexes);
   WebmapContent read;

@@ -107,7 +107,7 @@ void WebmapRun::announcePlan(Selects selects, const Statement& statement) {
   if (announced_ || connection_) return;
   // Whether the connection is encrypted, on a connection of its own.
   const StatementResult cipher = runStatement(
-      values_, *plan_, Selects::kNoDatabase, StatementKind::kRead, kAskCipher);
+      values_, *plan_, Selects::kNoDatabase, kAskCipher);
   // A connect that fails is the next statement's to stop the run with; a
   // question that got no answer is asked again before the next statement.
   if (!cipher.succeeded()) return;
@@ -215,8 +215,8 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
   announcePlan(selects, {statement, kind});
   if (!connection_) {
     return withConnectPatience([&] {
-      return plan_ ? runStatement(values_, *plan_, selects, kind, statement)
-                   : runStatement(values_, selects, kind, statement);
+      return plan_ ? runStatement(values_, *plan_, selects, statement)
+                   : runStatement(values_, selects, statement);
     });
   }
   if (beginWaits_) {
