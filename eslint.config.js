@@ -33,9 +33,10 @@ module.exports = [
     },
   },
   {
-    // The browser test and the benchmark: node scripts that drive Chromium,
-    // with functions that run in the page.
-    files: ["mappage/*_test.js", "bench/*.js", "eslint.config.js"],
+    // The browser tests, their shared checks and the benchmark: node
+    // scripts that drive Chromium and Firefox, with functions that run in
+    // the page.
+    files: ["mappage/*_test.js", "mappage/map_page_checks.js", "bench/*.js", "eslint.config.js"],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: "commonjs",

@@ -636,7 +636,11 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
   const std::string data = hexData(layout, legend, turnClasses);
   const std::string drawing = mapDrawing();
 
-  const std::string title = "Webmap: map of " + escapeHtml(layout.sizeText);
+  // The game's name, where the admin gives one, tells one game's page
+  // from another's in a browser's tabs and bookmarks.
+  const std::string title =
+      (names.game.empty() ? std::string("Webmap") : escapeHtml(names.game)) +
+      ": map of " + escapeHtml(layout.sizeText);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
       "charset=\"utf-8\">\n<meta name=\"viewport\" "
@@ -674,8 +678,8 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "press Enter or Space for the hex in the middle, to see it in the Hex "
       "panel; Escape clears the choice.</p>\n" +
       drawing +
-      "<div id=\"top\" class=\"ruler\"></div><div id=\"left\" "
-      "class=\"ruler\"></div>\n</div>\n<aside>\n<section "
+      "<div id=\"top\" class=\"ruler\" aria-hidden=\"true\"></div><div "
+      "id=\"left\" class=\"ruler\" aria-hidden=\"true\"></div>\n</div>\n<aside>\n<section "
       "id=\"details\"><h2>Hex</h2><p id=\"note\">Tap or click a hex to "
       "see its row.</p><dl id=\"about\"></dl><dl id=\"row\"></dl></section>\n" +
       standingsSection(webmap, names) + legendSection(legend, names) +

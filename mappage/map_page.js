@@ -674,6 +674,9 @@
     // An empire's class is "p" and its control value; the class of the
     // other values names no one value, and stays out of links.
     if (highlighted !== null && /^p\d+$/.test(highlighted)) parts.push("c=" + highlighted.slice(1));
+    // An earlier turn by the time it was drawn, which stays its own as
+    // turns are added (its number among them does not).
+    if (shown > 0) parts.push("turn=" + TURNS.turns[shown].at);
     return parts.length ? "#" + parts.join("&") : "";
   }
   function keepInAddress() {
@@ -688,6 +691,7 @@
   function openFragment(hash) {
     var text = hash.replace(/^#/, ""), got = {}, readable = true;
     if (!text) {
+      if (TURNS && shown !== 0) showTurn(0, false);
       highlight(keptOnThisMap());
       unchoose(FIRST_NOTE);
       fit();
@@ -695,7 +699,7 @@
     }
     text.split("&").forEach(function (pair) {
       var eq = pair.indexOf("="), key = pair.slice(0, eq), v = pair.slice(eq + 1);
-      if (eq < 1 || got[key] !== undefined || ["x", "y", "zoom", "view", "c"].indexOf(key) < 0) readable = false;
+      if (eq < 1 || got[key] !== undefined || ["x", "y", "zoom", "view", "c", "turn"].indexOf(key) < 0) readable = false;
       else got[key] = v;
     });
     var whole = /^-?\d{1,6}$/, number = /^-?\d{1,6}(\.\d+)?$/, view = (got.view || "").split(",");
@@ -703,9 +707,20 @@
         (got.x !== undefined && !(whole.test(got.x) && whole.test(got.y))) ||
         (got.zoom !== undefined && !(number.test(got.zoom) && parseFloat(got.zoom) > 0)) ||
         (got.view !== undefined && !(view.length === 2 && number.test(view[0]) && number.test(view[1]))) ||
-        (got.c !== undefined && !/^\d{1,6}$/.test(got.c))) {
+        (got.c !== undefined && !/^\d{1,6}$/.test(got.c)) ||
+        (got.turn !== undefined && !/^\d{1,12}$/.test(got.turn))) {
       readable = false;
     }
+    // The turn first, so that a hex the link names is described as it was
+    // then; one this page no longer keeps (or never did) is said, and the
+    // newest shown.
+    var turn = 0, turnUnknown = false;
+    if (readable && got.turn !== undefined) {
+      turn = TURNS ? TURNS.turns.map(function (t) { return String(t.at); }).indexOf(got.turn) : -1;
+      turnUnknown = turn < 0;
+      if (turnUnknown) turn = 0;
+    }
+    if (TURNS && turn !== shown) showTurn(turn, false);
     // An empire the map does not show is highlighted by nothing; a link
     // that names none shows the one kept on this device.
     if (got.c === undefined) highlight(keptOnThisMap());
@@ -728,6 +743,10 @@
     if (got.x === undefined) unchoose(FIRST_NOTE);
     show();
     if (got.x !== undefined) select(x, y);
+    if (turnUnknown) {
+      note.textContent = "The link's turn (drawn " + when(Number(got.turn)) + ") is not among the turns this " +
+        "page keeps: the newest is shown. " + note.textContent;
+    }
   }
   // The view of the whole map in the room the rulers leave free, centred
   // there.
@@ -796,21 +815,29 @@
       var n = nameOf(kind, v);
       return n ? n + " (" + column + " " + v + ")" : column + " " + v;
     };
-    var kind = at("PlanetType"), base = at("StarbaseType"), terrain = at("TerrainType");
+    // At an earlier turn, the owner, planet and starbase the turns kept for
+    // it (the map shows that turn's colours); terrain and points are kept
+    // for the newest turn only, and say so.
+    var then = shown > 0 ? turnHex(shown, i) : undefined;
+    var control = then ? then[0] : at("PoliticalControl"), kind = then ? then[1] : at("PlanetType");
+    var base = then ? then[2] : at("StarbaseType"), terrain = at("TerrainType");
     about.textContent = "";
-    put(about, "Owner", classNameOf(at("PoliticalControl")) +
-      (nameOf("c", at("PoliticalControl")) ? " (PoliticalControl " + at("PoliticalControl") + ")" : ""));
+    put(about, "Owner", then === null ? "no hex at the turn shown" : classNameOf(control) +
+      (nameOf("c", control) ? " (PoliticalControl " + control + ")" : ""));
     put(about, "Terrain", named("t", "TerrainType", terrain) + ", the " + M.g[glyphs[i]] + " on the map");
-    put(about, "Planet", kind === "0" ? "none" : named("e", "PlanetType", kind));
-    put(about, "Starbase", base === "0" ? "none" : named("b", "StarbaseType", base));
+    if (then !== null) {
+      put(about, "Planet", kind === "0" ? "none" : named("e", "PlanetType", kind));
+      put(about, "Starbase", base === "0" ? "none" : named("b", "StarbaseType", base));
+    }
     put(about, "Points", "economic " + at("CurrentEconomicPoints") + " (base " + at("BaseEconomicPoints") +
-      "), victory " + at("CurrentVictoryPoints") + " (base " + at("BaseVictoryPoints") + ")");
+      "), victory " + at("CurrentVictoryPoints") + " (base " + at("BaseVictoryPoints") + ")" +
+      (shown > 0 ? ", at the newest turn" : ""));
     for (var k = 0; k < M.n.length; k++) {
       var v = value(f[k] || "");
       put(row, M.n[k], v === "" ? "NULL" : v);
     }
     if (shown > 0) {
-      var then = turnHex(shown, i), dt = document.createElement("dt"), dd = document.createElement("dd");
+      var dt = document.createElement("dt"), dd = document.createElement("dd");
       dt.textContent = "At the turn shown";
       dd.textContent = then ? "PoliticalControl " + then[0] + ", PlanetType " + then[1] + ", StarbaseType " + then[2]
         : "no hex";
@@ -953,7 +980,11 @@
     e.preventDefault();
     var x = parseInt(document.getElementById("gx").value, 10);
     var y = parseInt(document.getElementById("gy").value, 10);
-    if (isNaN(x) || isNaN(y)) { note.textContent = "Give X and Y as whole numbers."; return; }
+    if (isNaN(x) || isNaN(y)) {
+      note.textContent = "Give X and Y as whole numbers.";
+      say(note.textContent);
+      return;
+    }
     goTo(x, y);
   });
   // An entry of the legend, or a row of the standings, highlights its
@@ -1108,11 +1139,18 @@
     summary.textContent = words;
     turnName.textContent = (i === 0 ? "Newest turn, " : "Turn " + (TURNS.turns.length - i) + " of " +
       TURNS.turns.length + ", ") + when(TURNS.turns[i].at);
-    document.getElementById("earlier").disabled = i + 1 >= TURNS.turns.length;
-    document.getElementById("later").disabled = i === 0;
+    // A button that becomes disabled would leave the keyboard's focus on
+    // the page's body: it goes to the other one.
+    var earlier = document.getElementById("earlier"), later = document.getElementById("later");
+    var focused = document.activeElement;
+    earlier.disabled = i + 1 >= TURNS.turns.length;
+    later.disabled = i === 0;
+    if (focused === earlier && earlier.disabled) later.focus();
+    else if (focused === later && later.disabled) earlier.focus();
     showStandings(i);
     draw(box());
     if (chosen) select(chosen[0], chosen[1]);
+    keepInAddress();
     if (announce) say(turnName.textContent + ". " + words);
   }
   // When the page was drawn, in the player's own time.

@@ -49,6 +49,16 @@ WebmapContent mapAroundZero() {
   return webmap;
 }
 
+// Names as long as names.txt takes (60 characters) for empires 3 and 6,
+// one with blanks and one without.
+PageNames longNames() {
+  PageNames names;
+  names.empires = {
+      {"3", "The Most Serene and Everlasting Dominion of the Four Reaches"},
+      {"6", "Xanthoria-Veldt-Corsair-Syndicate-of-the-Nine-Burning-Comets"}};
+  return names;
+}
+
 // Runs a node script of this folder, driving a browser, on the pages
 // written in dir, and expects each of its checks to pass.
 void expectEveryCheckPasses(const ScopedTempDir& dir, const char* script,
@@ -104,14 +114,21 @@ TEST(MapPageBrowserTest, PlayerControls) {
       renderMapPage(after, turn1, 1765003600, names).html;
   const std::string turns = dir.write(
       "turns.html", renderMapPage(after, turn2, 1765007200, names).html);
-  expectEveryCheckPasses(dir, "map_page_browser_test.js",
-                         {page, large, withoutPainter, aroundZero, turns},
-                         std::chrono::seconds(180));
+  const std::string longNamesPage = dir.write(
+      "long-names.html",
+      renderMapPage(after,
+                    renderMapPage(before, "", 1765000000, longNames()).html,
+                    1765003600, longNames())
+          .html);
+  expectEveryCheckPasses(
+      dir, "map_page_browser_test.js",
+      {page, large, withoutPainter, aroundZero, turns, longNamesPage},
+      std::chrono::seconds(180));
 }
 
 // What Firefox lays out otherwise: the canvas against its box on a phone,
-// a link's view, the standings with the turns' column in their panel, the
-// Go to boxes (map_page_firefox_test.js).
+// a link's view, the standings with the turns' column and the longest
+// names in their panel, the Go to boxes (map_page_firefox_test.js).
 TEST(MapPageBrowserTest, FirefoxKeepsTheMapWhole) {
   ScopedTempDir dir;
   const std::string page =
@@ -122,8 +139,9 @@ TEST(MapPageBrowserTest, FirefoxKeepsTheMapWhole) {
   for (int i = 0; i < 300; ++i) after.hexes[i * 53].politicalControl = "3";
   const std::string large = dir.write(
       "large.html",
-      renderMapPage(after, renderMapPage(before, "", 1765000000).html,
-                    1765003600)
+      renderMapPage(after,
+                    renderMapPage(before, "", 1765000000, longNames()).html,
+                    1765003600, longNames())
           .html);
   expectEveryCheckPasses(dir, "map_page_firefox_test.js", {page, large},
                          std::chrono::seconds(120));

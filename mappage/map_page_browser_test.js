@@ -16,15 +16,19 @@
 // hexes of row 2 (X 0, 1, 2, 4, 5, 6, 7) went to empire 3, and hex 100
 // (X 0, Y 5) lost its planet; the admin named empire 3 "House Aranth" and
 // planets of type 4 "Garden world".
+// And those two turns again with names as long as names.txt takes (60
+// characters) for empires 3 and 6.
 // Usage: node map_page_browser_test.js PAGE.html LARGE-PAGE.html
 //        LARGE-PAGE-WITHOUT-PAINTER.html AROUND-ZERO.html TURNS.html
+//        LONG-NAMES.html
 // Prints "ok - ..." or "not ok - ..." per check and ends with status 1 when
 // one failed.
 "use strict";
 const puppeteer = require("puppeteer-core");
 const zlib = require("zlib");
+const { namesLeaveNumbersInView } = require("./map_page_checks.js");
 
-const [page, largePage, largeWithoutPainter, aroundZero, turnsPage] = process.argv.slice(2, 7);
+const [page, largePage, largeWithoutPainter, aroundZero, turnsPage, longNamesPage] = process.argv.slice(2, 8);
 let failures = 0;
 function check(ok, what, detail) {
   console.log((ok ? "ok - " : "not ok - ") + what + (ok || !detail ? "" : ": " + detail));
@@ -743,6 +747,27 @@ async function numbersAgainstTheEdges(tab, label) {
       document.getElementById("sel").getAttribute("visibility"), document.getElementById("row").children.length]);
     check(JSON.stringify(cleared) === JSON.stringify(["Tap or click a hex to see its row.", "hidden", 0]) &&
           await said() === "No hex chosen.", "Escape clears the choice, and says so", JSON.stringify(cleared));
+    // The map focused from the keyboard shows a ring of at least 2 px; a
+    // screen reader reads no ruler number inside it.
+    const ring = await tab.evaluate(() => {
+      const view = document.getElementById("view"), style = getComputedStyle(view);
+      return [view.matches(":focus-visible"), style.outlineStyle, parseFloat(style.outlineWidth)];
+    });
+    check(ring[0] && ring[1] === "solid" && ring[2] >= 2, "the focused map shows a ring of at least 2 px",
+          JSON.stringify(ring));
+    const mapTree = await tab.accessibility.snapshot({ root: await tab.$("#view"), interestingOnly: false });
+    const readInMap = [];
+    (function walk(node) {
+      if (node.name) readInMap.push(node.name);
+      (node.children || []).forEach(walk);
+    })(mapTree || {});
+    check(!readInMap.some((name) => /^-?\d+$/.test(name.trim())), "no ruler number is read inside the map",
+          JSON.stringify(readInMap.slice(0, 12)));
+    // A Go to that cannot be read is said, not only shown.
+    await tab.click("#gx", { clickCount: 3 });
+    await tab.keyboard.press("Backspace");
+    await tab.keyboard.press("Enter");
+    check(await said() === "Give X and Y as whole numbers.", "a Go to without numbers is said", await said());
 
     // The highlighted empire's borders are outlined, black on a white halo,
     // where no hex of its own lies beyond: hex (1, 0) is empire 3's, as is
@@ -872,21 +897,94 @@ async function numbersAgainstTheEdges(tab, label) {
     const thenRow = await rowShown(tab);
     check(thenRow["At the turn shown"] === "PoliticalControl 1, PlanetType 4, StarbaseType 0" && thenRow.PoliticalControl === "3",
           "the Hex panel says what a hex was at the turn shown, beside its row now", JSON.stringify(thenRow));
-    // What a player reads first, with the admin's names, above the row.
-    const about = await tab.evaluate(() => [...document.querySelectorAll("#about dt")]
+    // What a player reads first, with the admin's names, above the row: at
+    // the turn shown, its owner then (empire 1, as the map shows it), not
+    // today's.
+    const aboutHex = () => tab.evaluate(() => [...document.querySelectorAll("#about dt")]
       .map((dt) => dt.textContent + ": " + dt.nextElementSibling.textContent));
+    const aboutThen = await aboutHex();
+    check(JSON.stringify(aboutThen) === JSON.stringify([
+      "Owner: Empire 1", "Terrain: TerrainType 8192, the 13 on the map",
+      "Planet: Garden world (PlanetType 4)", "Starbase: none",
+      "Points: economic 1 (base 1), victory 2 (base 2), at the newest turn"]),
+          "at an earlier turn the Hex panel names the owner, planet and starbase of that turn",
+          JSON.stringify(aboutThen));
+    const legendName = await tab.evaluate(() => document.querySelector("#legend [data-c=p3]").textContent);
+    check(legendName === "House Aranth (Empire 3)", "the legend names empire 3 as the admin does", legendName);
+    // The turn is part of the link, by the time it was drawn: the link
+    // opens that turn with the hex as it was then; a turn the page does
+    // not keep is said, and the newest shown.
+    await new Promise((r) => setTimeout(r, 400));
+    const turnLink = await tab.evaluate(() => location.hash);
+    check(turnLink === "#x=0&y=2&turn=1765000000", "a link made at an earlier turn names it", turnLink);
+    const turnTab = await browser.newPage();
+    await turnTab.setViewport({ width: 1400, height: 1000 });
+    await turnTab.goto("file://" + turnsPage + turnLink);
+    const reopened = await turnTab.evaluate(() => [document.getElementById("turnname").textContent,
+      [...document.querySelectorAll("#about dt")].map((dt) => dt.textContent + ": " + dt.nextElementSibling.textContent)]);
+    check(reopened[0] === "Turn 1 of 2, " + await local(1765000000) &&
+          JSON.stringify(reopened[1]) === JSON.stringify(aboutThen),
+          "the link reopens that turn, the hex as it was then", JSON.stringify(reopened));
+    await turnTab.goto("about:blank");
+    await turnTab.goto("file://" + turnsPage + "#x=0&y=2&turn=1700000000");
+    const unknownTurn = await turnTab.evaluate(() => [document.getElementById("turnname").textContent,
+      document.getElementById("note").textContent]);
+    check(unknownTurn[0].startsWith("Newest turn, ") &&
+          unknownTurn[1] === "The link's turn (drawn " + await local(1700000000) + ") is not among the turns " +
+            "this page keeps: the newest is shown. Hex at X 0, Y 2:",
+          "a link to a turn the page does not keep says so and shows the newest", JSON.stringify(unknownTurn));
+    // From the keyboard, the turn buttons keep the focus on a control at
+    // either end of the turns.
+    await turnTab.goto("about:blank");
+    await turnTab.goto("file://" + turnsPage);
+    await turnTab.focus("#earlier");
+    await turnTab.keyboard.press("Enter");
+    const atOldest = await turnTab.evaluate(() => document.activeElement.id);
+    await turnTab.keyboard.press("Enter");
+    const atNewest = await turnTab.evaluate(() => document.activeElement.id);
+    check(atOldest === "later" && atNewest === "earlier",
+          "the focus goes to the other turn button when one is disabled", atOldest + ", " + atNewest);
+    await turnTab.close();
+    await tab.click("#later");
+    const about = await aboutHex();
     check(JSON.stringify(about) === JSON.stringify([
       "Owner: House Aranth (PoliticalControl 3)", "Terrain: TerrainType 8192, the 13 on the map",
       "Planet: Garden world (PlanetType 4)", "Starbase: none", "Points: economic 1 (base 1), victory 2 (base 2)"]),
           "the Hex panel shows owner, terrain, planet, starbase and points first, with the admin's names",
           JSON.stringify(about));
-    const legendName = await tab.evaluate(() => document.querySelector("#legend [data-c=p3]").textContent);
-    check(legendName === "House Aranth (Empire 3)", "the legend names empire 3 as the admin does", legendName);
-    await tab.click("#later");
     const backColour = pixel(await tab.screenshot({ clip: { x: Math.round(olderCentre[0]),
       y: Math.round(olderCentre[1] - olderCentre[2] * 1.5 / 32), width: 1, height: 1 } }));
     check(backColour.every((v, k) => Math.abs(v - [0x11, 0x77, 0x33][k]) <= 4),
           "Later turn shows the newest again", "" + backColour);
+
+    // Names as long as names.txt takes wrap: the standings' numbers and the
+    // legend stay in view, on a desktop and on a phone.
+    for (const [width, height, phone] of [[1400, 1000, false], [390, 844, true]]) {
+      await tab.setViewport({ width, height, deviceScaleFactor: phone ? 3 : 1, hasTouch: phone, isMobile: phone });
+      await tab.goto("about:blank");
+      await tab.goto("file://" + longNamesPage);
+      const fit = await namesLeaveNumbersInView(tab);
+      check(fit.ok, width + " x " + height + ": 60-character names leave the standings' numbers and the legend in view",
+            JSON.stringify(fit));
+    }
+
+    // A browser set to dark gets a dark page, whose texts pass the same
+    // contrast rules, with the turns, the long names and a hex chosen.
+    await tab.setViewport({ width: 1400, height: 1000 });
+    await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+    await tab.goto("about:blank");
+    await tab.goto("file://" + longNamesPage + "#x=0&y=2");
+    const grounds = await tab.evaluate(() => [document.body, document.querySelector("aside")].map((e) => {
+      const style = getComputedStyle(e), light = (c) => {
+        const v = c.match(/\d+/g).slice(0, 3).map(Number);
+        return (0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]) / 255;
+      };
+      return [light(getComputedStyle(document.body).backgroundColor), light(style.color)];
+    }));
+    check(grounds.every(([ground, text]) => ground < 0.1 && text > 0.8),
+          "a browser set to dark gets light text on a dark page", JSON.stringify(grounds));
+    await accessibilityCheck(tab, "dark, two turns, a hex chosen");
+    await tab.emulateMediaFeatures([]);
 
     // And on a phone: every control a finger's size, in each state.
     await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });

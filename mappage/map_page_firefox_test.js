@@ -2,12 +2,14 @@
 // (WebDriver BiDi): what Firefox lays out otherwise than Chromium. Run by
 // MapPageBrowserTest.FirefoxKeepsTheMapWhole (map_page_browser_test.cc)
 // with the pages of the known 20 x 12 and 127 x 127 maps (see
-// map_page_browser_test.js); the second holds two turns.
+// map_page_browser_test.js); the second holds two turns, and empires 3 and
+// 6 have names as long as names.txt takes (60 characters).
 // Usage: node map_page_firefox_test.js PAGE.html LARGE-TURNS-PAGE.html
 // Prints "ok - ..." or "not ok - ..." per check and ends with status 1 when
 // one failed.
 "use strict";
 const puppeteer = require("puppeteer-core");
+const { namesLeaveNumbersInView } = require("./map_page_checks.js");
 
 const [page, largePage] = process.argv.slice(2, 4);
 let failures = 0;
@@ -71,6 +73,18 @@ const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     check(fitting.whole && fitting.columns === 7, "Firefox, desktop: the standings stand whole in their panel",
           JSON.stringify(fitting));
     check(fitting.appearance === "textfield", "Firefox: the Go to boxes show no spinners", fitting.appearance);
+
+    // The long names wrap: the numbers and the legend stay in view on a
+    // desktop and on a phone.
+    for (const [width, height, ratio] of [[1400, 1000, 1], [390, 844, 3]]) {
+      await tab.setViewport({ width, height, deviceScaleFactor: ratio });
+      await tab.goto("about:blank");
+      await tab.goto("file://" + largePage);
+      await pause(300);
+      const fit = await namesLeaveNumbersInView(tab);
+      check(fit.ok, "Firefox, " + width + " x " + height + ": 60-character names leave the standings' numbers " +
+            "and the legend in view", JSON.stringify(fit));
+    }
   } catch (e) {
     check(false, "the page could be driven in Firefox", e.stack);
   } finally {

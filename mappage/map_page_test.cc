@@ -423,6 +423,24 @@ TEST(MapPageTest, NamesFromTheNamesFileAreShown) {
   }
   EXPECT_EQ(std::string::npos, html.find("Not on this map</"));
   EXPECT_EQ(std::string::npos, html.find("<Aranth>"));
+  // Without the game's name the title gives the map's size alone.
+  EXPECT_NE(std::string::npos,
+            html.find("<title>Webmap: map of 2 columns x 2 rows</title>"));
+}
+
+// The game's name, where the admin gives one, heads the page and its
+// title, made safe as every name is.
+TEST(MapPageTest, TheGamesNameTitlesThePage) {
+  PageNames names;
+  names.game = "Winter <League> & Co";
+  const std::string html = renderMapPage(twoByTwo(), "", 0, names).html;
+  EXPECT_NE(std::string::npos,
+            html.find("<title>Winter &lt;League&gt; &amp; Co: map of 2 "
+                      "columns x 2 rows</title>"))
+      << html.substr(0, 400);
+  EXPECT_NE(std::string::npos,
+            html.find("<h1>Winter &lt;League&gt; &amp; Co: map of 2 columns "
+                      "x 2 rows, 4 hexes drawn</h1>"));
 }
 
 TEST(MapPageTest, WhatComesFromTheServerIsEscaped) {

@@ -85,24 +85,31 @@ NamesRead readPageNames(const std::string& file) {
     const std::string what = nextWord();
     std::map<std::string, std::string>* names = nullptr;
     const std::string kind = lowerCase(what);
+    // The game's name follows its word alone; every other name follows a
+    // number.
+    const bool game = kind == "game";
     if (kind == "empire") names = &read.names.empires;
     if (kind == "terrain") names = &read.names.terrains;
     if (kind == "planet") names = &read.names.planets;
     if (kind == "starbase") names = &read.names.starbases;
-    if (names == nullptr) {
+    if (names == nullptr && !game) {
       read.faults.push_back({number, NamesFault::Kind::kWhat, what});
       continue;
     }
-    const std::string value = nextWord();
-    if (!isWholeNumber(value)) {
-      read.faults.push_back({number, NamesFault::Kind::kNumber, value});
-      continue;
+    std::string value;
+    if (!game) {
+      value = nextWord();
+      if (!isWholeNumber(value)) {
+        read.faults.push_back({number, NamesFault::Kind::kNumber, value});
+        continue;
+      }
     }
     while (i < line.size() && isBlank(line[i])) ++i;
     std::string name = line.substr(i);
     while (!name.empty() && isBlank(name.back())) name.pop_back();
     if (name.empty()) {
-      read.faults.push_back({number, NamesFault::Kind::kNoName, ""});
+      read.faults.push_back(
+          {number, NamesFault::Kind::kNoName, game ? what : ""});
       continue;
     }
     size_t characters = 0;
@@ -111,7 +118,11 @@ NamesRead readPageNames(const std::string& file) {
       read.faults.push_back({number, NamesFault::Kind::kLongName, ""});
       continue;
     }
-    (*names)[value] = name;
+    if (game) {
+      read.names.game = name;
+    } else {
+      (*names)[value] = name;
+    }
   }
   return read;
 }
@@ -128,8 +139,8 @@ std::string namesFaultWords(const NamesFault& fault) {
       return "not UTF-8 text (save the file as UTF-8); the line is left out";
     case NamesFault::Kind::kWhat:
       return "'" + fault.word +
-             "' names nothing: begin the line with empire, terrain, planet "
-             "or starbase; the line is left out";
+             "' names nothing: begin the line with game, empire, terrain, "
+             "planet or starbase; the line is left out";
     case NamesFault::Kind::kNumber:
       return fault.word.empty()
                  ? "a whole number must follow the first word; the line is "
@@ -138,7 +149,9 @@ std::string namesFaultWords(const NamesFault& fault) {
                        "' is no whole number as the webmap holds one; the "
                        "line is left out";
     case NamesFault::Kind::kNoName:
-      return "no name after the number; the line is left out";
+      return fault.word.empty()
+                 ? "no name after the number; the line is left out"
+                 : "no name after '" + fault.word + "'; the line is left out";
     case NamesFault::Kind::kLongName:
       return "a name longer than " + std::to_string(kLongestName) +
              " characters; the line is left out";

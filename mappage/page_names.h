@@ -4,13 +4,15 @@
 // file as Notepad writes it, a name a line:
 //
 //   # The names of the empires in this game
+//   game The Winter League
 //   empire 3 House Aranth
 //   terrain 64 Asteroid field
 //   planet 4 Garden world
 //   starbase 2 Fortress
 //
 // The first word says what is named, the second is the number as the webmap
-// holds it, the rest of the line is the name. Blank lines and lines that
+// holds it, the rest of the line is the name; the game's name, which the
+// page's title carries, follows its first word alone. Blank lines and lines that
 // begin with # say nothing. A line that cannot be read is named with its
 // number and left out; the rest are used.
 #ifndef ZELKOR_MAPPAGE_PAGE_NAMES_H_
@@ -31,6 +33,8 @@ constexpr size_t kLargestNamesFile = 64 * 1024;
 struct PageNames {
   // By the webmap's text of the value ("3", "64").
   std::map<std::string, std::string> empires, terrains, planets, starbases;
+  // The game's name, or "" (the page's title then gives the map's size).
+  std::string game;
 };
 
 // A line left out, and why.
@@ -40,9 +44,9 @@ struct NamesFault {
     kUtf16,       // the file is UTF-16 (Notepad's "Unicode"): nothing read
     kTooLarge,    // larger than kLargestNamesFile: nothing read
     kNotUtf8,     // the line is not UTF-8 text
-    kWhat,        // the first word is not empire, terrain, planet, starbase
+    kWhat,        // the first word is not game, empire, terrain, planet, starbase
     kNumber,      // no whole number after it
-    kNoName,      // nothing after the number
+    kNoName,      // nothing after the number (or after game: word "game")
     kLongName,    // a name longer than kLongestName
   } kind = Kind::kWhat;
   std::string word;  // kWhat: the first word; kNumber: the word found

@@ -19,8 +19,11 @@ TEST(PageNamesTest, ReadsTheNamesOfEachKind) {
       "planet 4 Garden world\r\n"
       "starbase 2 Fortress\r\n"
       "empire 5 \xC3\x89mpire de L\xC3\xA9on\r\n"
+      "Game  The Winter League 12  \r\n"
       "empire 3 House Aranth the Second");
   EXPECT_TRUE(read.faults.empty());
+  // The game's name has no number: all of the line after its word.
+  EXPECT_EQ("The Winter League 12", read.names.game);
   EXPECT_EQ((std::map<std::string, std::string>{
                 {"3", "House Aranth the Second"},
                 {"15", "Nobody's land"},
@@ -46,15 +49,17 @@ TEST(PageNamesTest, BadLinesAreNamedAndLeftOut) {
       "empire\n"
       "starbase 1 " + std::string(30, 'x') + "\xC3\xA9" + std::string(29, 'x') +
       "\n"
-      "empire 6 Still read\n");
+      "empire 6 Still read\n"
+      "game\n"
+      "game " + std::string(61, 'g') + "\n");
   const struct {
     size_t line;
     NamesFault::Kind kind;
     const char* words;
   } kWant[] = {
       {2, NamesFault::Kind::kWhat,
-       "'empires' names nothing: begin the line with empire, terrain, "
-       "planet or starbase; the line is left out"},
+       "'empires' names nothing: begin the line with game, empire, "
+       "terrain, planet or starbase; the line is left out"},
       {3, NamesFault::Kind::kNumber,
        "'three' is no whole number as the webmap holds one; the line is left "
        "out"},
@@ -69,6 +74,10 @@ TEST(PageNamesTest, BadLinesAreNamedAndLeftOut) {
        "not UTF-8 text (save the file as UTF-8); the line is left out"},
       {8, NamesFault::Kind::kNumber,
        "a whole number must follow the first word; the line is left out"},
+      {11, NamesFault::Kind::kNoName,
+       "no name after 'game'; the line is left out"},
+      {12, NamesFault::Kind::kLongName,
+       "a name longer than 60 characters; the line is left out"},
   };
   ASSERT_EQ(std::size(kWant), read.faults.size());
   for (size_t i = 0; i < read.faults.size(); ++i) {
@@ -81,6 +90,7 @@ TEST(PageNamesTest, BadLinesAreNamedAndLeftOut) {
                 {"3", "House Aranth"}, {"6", "Still read"}}),
             read.names.empires);
   EXPECT_EQ(1u, read.names.starbases.size());
+  EXPECT_EQ("", read.names.game);
 }
 
 TEST(PageNamesTest, AFileNotSavedAsUtf8IsNotRead) {
