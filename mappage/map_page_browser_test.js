@@ -999,6 +999,20 @@ async function numbersAgainstTheEdges(tab, label) {
     await accessibilityCheck(tab, "phone, the standings and legend open");
     const smallOnPhone = await smallTargets(tab, 44);
     check(smallOnPhone.length === 0, "phone: every control is at least 44 x 44 px", smallOnPhone.join(", "));
+    // A finger decides, not the width: a tablet, and a phone on its side,
+    // with the turns shown and a hex chosen.
+    for (const [width, height] of [[820, 1180], [844, 390]]) {
+      await tab.setViewport({ width, height, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      await tab.goto("about:blank");
+      await tab.goto("file://" + turnsPage + "#x=0&y=2");
+      await tab.evaluate(() => { document.getElementById("standings").open = true;
+        document.getElementById("legend").open = true; });
+      await new Promise((r) => setTimeout(r, 200));
+      const small = await smallTargets(tab, 44);
+      check(small.length === 0, width + " x " + height + " by touch: every control is at least 44 x 44 px",
+            small.join(", "));
+    }
+    await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     await tab.goto("about:blank");
     await tab.goto("file://" + page + "#x=7&y=10");
     await accessibilityCheck(tab, "phone, from a link that names a hex");
