@@ -1120,6 +1120,72 @@
     highlight(highlighted);
   }
   var summary = document.getElementById("summary"), turnName = document.getElementById("turnname");
+  function turnLabel(i) {
+    return (i === 0 ? "Newest turn, " : "Turn " + (TURNS.turns.length - i) + " of " + TURNS.turns.length + ", ") +
+      when(TURNS.turns[i].at);
+  }
+  // Each control's hexes at every kept turn: a chart, the oldest turn at
+  // its left, and the same figures as a table, for screen readers and for
+  // copying (the chart is hidden from screen readers). Below the
+  // standings, folded.
+  function showHistory() {
+    var controls = [];
+    TURNS.turns.forEach(function (t) {
+      t.stand.forEach(function (s) { if (controls.indexOf(s[0]) < 0) controls.push(s[0]); });
+    });
+    var hexesAt = function (t, control) {
+      var n = 0;
+      t.stand.forEach(function (s) { if (s[0] === control) n = s[1]; });
+      return n;
+    };
+    var section = document.createElement("details"), heading = document.createElement("summary");
+    section.id = "history";
+    heading.innerHTML = "<h2 style=\"display:inline\">Hexes by turn</h2>";
+    section.appendChild(heading);
+    var most = 1, last = Math.max(TURNS.turns.length - 1, 1), W = 300, H = 100;
+    TURNS.turns.forEach(function (t) { controls.forEach(function (c) { most = Math.max(most, hexesAt(t, c)); }); });
+    var svg = "<svg class=\"chart\" viewBox=\"0 0 " + W + " " + H + "\" preserveAspectRatio=\"none\" " +
+      "aria-hidden=\"true\" focusable=\"false\">";
+    controls.forEach(function (c) {
+      var points = TURNS.turns.map(function (t, i) {
+        return ((last - i) * W / last).toFixed(1) + "," + (H - hexesAt(t, c) * (H - 2) / most - 1).toFixed(1);
+      });
+      svg += "<polyline class=\"line " + classOf(c) + "\" points=\"" + points.reverse().join(" ") + "\"/>";
+    });
+    section.insertAdjacentHTML("beforeend", svg + "</svg>");
+    var scroll = document.createElement("div"), table = document.createElement("table");
+    scroll.className = "scroll";
+    scroll.tabIndex = 0;
+    scroll.setAttribute("role", "region");
+    scroll.setAttribute("aria-label", "Hexes by turn, as a table");
+    table.className = "history";
+    var caption = table.createCaption(), headRow = table.createTHead().insertRow(), body = table.createTBody();
+    caption.className = "sr";
+    caption.textContent = "Each control's hexes at each turn the page keeps, the newest first";
+    var cell = function (row, kind, text, scope) {
+      var c = document.createElement(kind);
+      if (scope) c.scope = scope;
+      c.textContent = text;
+      row.appendChild(c);
+      return c;
+    };
+    cell(headRow, "th", "Turn", "col");
+    controls.forEach(function (c) {
+      var th = cell(headRow, "th", "", "col"), sw = document.createElement("span");
+      sw.className = "sw " + classOf(c);
+      th.appendChild(sw);
+      th.appendChild(document.createTextNode(classNameOf(c)));
+    });
+    TURNS.turns.forEach(function (t, i) {
+      var row = body.insertRow();
+      cell(row, "th", turnLabel(i), "row");
+      controls.forEach(function (c) { cell(row, "td", String(hexesAt(t, c))); });
+    });
+    scroll.appendChild(table);
+    section.appendChild(scroll);
+    var standings = document.getElementById("standings");
+    standings.parentNode.insertBefore(section, standings.nextSibling);
+  }
   function showTurn(i, announce) {
     shown = i;
     shownState = i ? stateAt(i) : null;
@@ -1137,8 +1203,7 @@
     if (painter) new Int8Array(painter.memory.buffer, kindsAt, PLACES).set(kinds);
     var words = changesTo(i);
     summary.textContent = words;
-    turnName.textContent = (i === 0 ? "Newest turn, " : "Turn " + (TURNS.turns.length - i) + " of " +
-      TURNS.turns.length + ", ") + when(TURNS.turns[i].at);
+    turnName.textContent = turnLabel(i);
     // A button that becomes disabled would leave the keyboard's focus on
     // the page's body: it goes to the other one.
     var earlier = document.getElementById("earlier"), later = document.getElementById("later");
@@ -1157,6 +1222,7 @@
   var drawnAt = document.getElementById("drawnat");
   drawnAt.textContent = when(Number(drawnAt.getAttribute("data-t"))) + " (your time)";
   if (TURNS && TURNS.turns.length > 1) {
+    showHistory();
     document.getElementById("turnbar").hidden = false;
     summary.hidden = false;
     document.getElementById("earlier").addEventListener("click", function () { showTurn(shown + 1, true); });

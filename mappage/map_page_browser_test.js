@@ -847,6 +847,22 @@ async function numbersAgainstTheEdges(tab, label) {
       "No control | 33 | \u22121 | 6 | 0 | 33 | 66", "Other value 9 | 33 | \u22121 | 7 | 0 | 33 | 66",
       "Empire 1 | 32 | \u22122 | 6 | 0 | 32 | 64"]),
       "the standings show each empire's gain or loss since the turn before", JSON.stringify(gains));
+    // Each control's hexes at every kept turn, as a table (the newest
+    // first) and as a chart's lines (the oldest at the left): House
+    // Aranth's grew from 35 to 42.
+    await tab.click("#history summary");
+    const history = await tab.evaluate(() => [[...document.querySelectorAll("table.history tr")]
+      .map((tr) => [...tr.children].map((cell) => cell.textContent).join(" | ")),
+    [...document.querySelectorAll("#history polyline")].map((line) => line.getAttribute("class") + " " +
+      line.getAttribute("points"))]);
+    check(JSON.stringify(history[0]) === JSON.stringify([
+      "Turn | House Aranth | Empire 0 | Empire 6 | Empire 8 | No control | Other value 9 | Empire 1",
+      "Newest turn, " + await local(1765003600) + " | 42 | 34 | 33 | 33 | 33 | 33 | 32",
+      "Turn 1 of 2, " + await local(1765000000) + " | 35 | 35 | 34 | 34 | 34 | 34 | 34"]),
+          "a table gives each control's hexes at each kept turn", JSON.stringify(history[0]));
+    check(history[1].length === 7 && history[1][0] === "line p3 0.0,17.3 300.0,1.0",
+          "the chart draws a line for each control, House Aranth's rising", JSON.stringify(history[1]));
+    await accessibilityCheck(tab, "two turns, the hexes by turn open");
     // A ring inside each changed hex, black on white, sampled at the middle
     // of its top side (0.86 of the hexagon's 13.42 from its centre to the
     // middle of a side, of 16 to a corner); none in a hex that did not

@@ -49,11 +49,16 @@ TEST(MapStyleTest, ColourAndClassOfEveryPoliticalControlCode) {
       const std::string swatch =
           std::string(".sw.") + c.cssClass + "{background:" + c.colour + "}";
       EXPECT_NE(std::string::npos, html.find(swatch)) << swatch;
+      const std::string line =
+          std::string(".line.") + c.cssClass + "{stroke:" + c.colour + "}";
+      EXPECT_NE(std::string::npos, html.find(line)) << line;
     }
   }
   EXPECT_NE(std::string::npos,
             html.find(".sw.pu{background:repeating-linear-gradient(45deg,#fff "
                       "0 3px,#444 3px 5px)}"));
+  EXPECT_NE(std::string::npos,
+            html.find(".line.pu{stroke:#444;stroke-dasharray:4 2}"));
 }
 
 TEST(MapStyleTest, GlyphOfEveryTerrainCodeAndMarkers) {

@@ -56,6 +56,11 @@ std::string controlRules() {
   for (const auto& entry : kControlPalette) {
     rules += std::string(".sw.") + entry.controlClass +
              "{background:" + entry.swatch + "}";
+    // The line of the hexes-by-turn chart; the hatched class's dashed.
+    rules += std::string(".line.") + entry.controlClass +
+             (*entry.fill != '\0'
+                  ? std::string("{stroke:") + entry.fill + "}"
+                  : std::string("{stroke:#444;stroke-dasharray:4 2}"));
   }
   return rules;
 }

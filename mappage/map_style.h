@@ -20,7 +20,8 @@ std::string controlClass(const std::string& politicalControl);
 std::string controlFill(const std::string& controlClass);
 
 // The style sheet rules that give the legend's swatch of each control class
-// its background: ".sw.p0{background:#332288}...".
+// its background and the hexes-by-turn chart's line its colour:
+// ".sw.p0{background:#332288}.line.p0{stroke:#332288}...".
 std::string controlRules();
 
 // Every control class, in the legend's order.
