@@ -832,6 +832,7 @@
     put(about, "Points", "economic " + at("CurrentEconomicPoints") + " (base " + at("BaseEconomicPoints") +
       "), victory " + at("CurrentVictoryPoints") + " (base " + at("BaseVictoryPoints") + ")" +
       (shown > 0 ? ", at the newest turn" : ""));
+    if (TURNS && TURNS.turns.length > 1) put(about, "Owners", ownersText(i));
     for (var k = 0; k < M.n.length; k++) {
       var v = value(f[k] || "");
       put(row, M.n[k], v === "" ? "NULL" : v);
@@ -1050,6 +1051,33 @@
       });
     }
     return state;
+  }
+  // The owner of the hex at place p at every kept turn, the newest first:
+  // its triple at the newest turn, then each older turn's where it differs.
+  function ownersOf(p) {
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], n = triple(TURNS.places, p * each);
+    var key = p + ":", owners = [];
+    TURNS.turns.forEach(function (t, i) {
+      if (i > 0) {
+        t.was.forEach(function (pair) { if (pair.indexOf(key) === 0) n = triple(pair, key.length); });
+      }
+      owners.push(n[0] ? TURNS.lists[0][n[0] - 1] : null);
+    });
+    return owners;
+  }
+  // "House Aranth at turns 2-3 of 3; Empire 1 at turn 1 of 3": the owners
+  // of place p over the kept turns, each run of turns once.
+  function ownersText(p) {
+    var owners = ownersOf(p), count = owners.length, parts = [];
+    for (var i = 0; i < count;) {
+      var j = i;
+      while (j + 1 < count && owners[j + 1] === owners[i]) j++;
+      var from = count - j, to = count - i;
+      parts.push((owners[i] === null ? "no hex" : classNameOf(owners[i])) + " at " +
+        (from === to ? "turn " + from : "turns " + from + "\u2013" + to) + " of " + count);
+      i = j + 1;
+    }
+    return parts.join("; ");
   }
   // Turn i's hex at place p as texts, or null where there was none.
   var shownState = null;

@@ -922,7 +922,8 @@ async function numbersAgainstTheEdges(tab, label) {
     check(JSON.stringify(aboutThen) === JSON.stringify([
       "Owner: Empire 1", "Terrain: TerrainType 8192, the 13 on the map",
       "Planet: Garden world (PlanetType 4)", "Starbase: none",
-      "Points: economic 1 (base 1), victory 2 (base 2), at the newest turn"]),
+      "Points: economic 1 (base 1), victory 2 (base 2), at the newest turn",
+      "Owners: House Aranth at turn 2 of 2; Empire 1 at turn 1 of 2"]),
           "at an earlier turn the Hex panel names the owner, planet and starbase of that turn",
           JSON.stringify(aboutThen));
     const legendName = await tab.evaluate(() => document.querySelector("#legend [data-c=p3]").textContent);
@@ -965,8 +966,10 @@ async function numbersAgainstTheEdges(tab, label) {
     const about = await aboutHex();
     check(JSON.stringify(about) === JSON.stringify([
       "Owner: House Aranth (PoliticalControl 3)", "Terrain: TerrainType 8192, the 13 on the map",
-      "Planet: Garden world (PlanetType 4)", "Starbase: none", "Points: economic 1 (base 1), victory 2 (base 2)"]),
-          "the Hex panel shows owner, terrain, planet, starbase and points first, with the admin's names",
+      "Planet: Garden world (PlanetType 4)", "Starbase: none", "Points: economic 1 (base 1), victory 2 (base 2)",
+      "Owners: House Aranth at turn 2 of 2; Empire 1 at turn 1 of 2"]),
+          "the Hex panel shows owner, terrain, planet, starbase and points first, with the admin's names, " +
+          "and the owners over the kept turns",
           JSON.stringify(about));
     const backColour = pixel(await tab.screenshot({ clip: { x: Math.round(olderCentre[0]),
       y: Math.round(olderCentre[1] - olderCentre[2] * 1.5 / 32), width: 1, height: 1 } }));
