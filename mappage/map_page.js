@@ -1102,17 +1102,79 @@
   // the summary's words.
   function changesTo(i) {
     changed = {};
-    if (i + 1 >= TURNS.turns.length) return "The oldest turn this page keeps.";
+    var entries = [];
+    if (i + 1 >= TURNS.turns.length) {
+      listChanges(entries);
+      return "The oldest turn this page keeps.";
+    }
     var before = stateAt(i + 1), now = i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
     TURNS.turns[i + 1].was.forEach(function (pair) {
       var p = Number(pair.slice(0, pair.indexOf(":"))), a = before[p], b = now[p];
       changed[p] = true;
       if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
       else other++;
+      entries.push(changeOf(p, a, b));
     });
+    // Hexes that changed hands first, each group by place.
+    entries.sort(function (e, f) { return e.hands !== f.hands ? (e.hands ? -1 : 1) : e.p - f.p; });
+    listChanges(entries);
     return plural(hands, "hex changed hands", "hexes changed hands") +
       (other ? ", " + plural(other, "more hex", "more hexes") + " changed planet, starbase or presence" : "") +
       " since the turn before (" + when(TURNS.turns[i + 1].at) + ").";
+  }
+  // What became of the hex at place p between the turn before (a) and the
+  // turn shown (b), each three numbers (0: no hex): "House Aranth took
+  // X 0, Y 2 from Empire 1", "X 0, Y 5 lost its planet".
+  function changeOf(p, a, b) {
+    var x = M.x[0] + p % ACROSS, y = M.y[0] + Math.floor(p / ACROSS), where = "X " + x + ", Y " + y;
+    var text = function (list, n) { return TURNS.lists[list][n - 1]; };
+    if (!a[0]) return { p: p, hands: false, text: where + " came onto the map, " + classNameOf(text(0, b[0])) + "'s" };
+    if (!b[0]) return { p: p, hands: false, text: where + " left the map" };
+    var was = text(0, a[0]), is = text(0, b[0]);
+    if (was !== is) {
+      return { p: p, hands: true, text: classOf(is) === "p15" ? classNameOf(was) + " lost " + where + " to no control"
+        : classNameOf(is) + " took " + where + " from " + classNameOf(was) };
+    }
+    var parts = [];
+    [[1, "planet"], [2, "starbase"]].forEach(function (kind) {
+      var then = text(kind[0], a[kind[0]]) !== "0", nowHas = text(kind[0], b[kind[0]]) !== "0";
+      if (then && !nowHas) parts.push("lost its " + kind[1]);
+      else if (!then && nowHas) parts.push("gained a " + kind[1]);
+      else if (text(kind[0], a[kind[0]]) !== text(kind[0], b[kind[0]])) parts.push("changed " + kind[1]);
+    });
+    return { p: p, hands: false, text: where + " " + (parts.join(" and ") || "changed") };
+  }
+  // The changes at the turn shown, each a button that goes to its hex.
+  var changeList = null;
+  function listChanges(entries) {
+    if (!changeList) return;
+    changeList.textContent = "";
+    entries.forEach(function (e) {
+      var li = document.createElement("li"), b = document.createElement("button");
+      b.type = "button";
+      b.textContent = e.text;
+      b.addEventListener("click", function () {
+        goTo(M.x[0] + e.p % ACROSS, M.y[0] + Math.floor(e.p / ACROSS));
+      });
+      li.appendChild(b);
+      changeList.appendChild(li);
+    });
+    if (!entries.length) {
+      var none = document.createElement("li");
+      none.textContent = "Nothing: this is the oldest turn the page keeps.";
+      changeList.appendChild(none);
+    }
+  }
+  function showChangeList() {
+    var section = document.createElement("details"), heading = document.createElement("summary");
+    section.id = "changed";
+    heading.innerHTML = "<h2 style=\"display:inline\">What changed</h2>";
+    section.appendChild(heading);
+    changeList = document.createElement("ul");
+    changeList.className = "changes";
+    section.appendChild(changeList);
+    var standings = document.getElementById("standings");
+    standings.parentNode.insertBefore(section, standings.nextSibling);
   }
   // The standings of turn i, each with its hexes gained or lost since the
   // turn before; a control that held hexes then and none now has a row of
@@ -1251,6 +1313,7 @@
   drawnAt.textContent = when(Number(drawnAt.getAttribute("data-t"))) + " (your time)";
   if (TURNS && TURNS.turns.length > 1) {
     showHistory();
+    showChangeList();
     document.getElementById("turnbar").hidden = false;
     summary.hidden = false;
     document.getElementById("earlier").addEventListener("click", function () { showTurn(shown + 1, true); });

@@ -863,6 +863,24 @@ async function numbersAgainstTheEdges(tab, label) {
     check(history[1].length === 7 && history[1][0] === "line p3 0.0,17.3 300.0,1.0",
           "the chart draws a line for each control, House Aranth's rising", JSON.stringify(history[1]));
     await accessibilityCheck(tab, "two turns, the hexes by turn open");
+    // What changed at the turn shown, hexes that changed hands first, each
+    // going to its hex.
+    await tab.click("#changed summary");
+    const changedList = await tab.evaluate(() => [...document.querySelectorAll("ul.changes li")]
+      .map((li) => li.textContent));
+    check(JSON.stringify(changedList) === JSON.stringify([
+      "House Aranth took X 0, Y 2 from Empire 1", "House Aranth took X 1, Y 2 from Other value 9",
+      "House Aranth took X 2, Y 2 from Empire 0", "House Aranth took X 4, Y 2 from Empire 6",
+      "House Aranth took X 5, Y 2 from No control", "House Aranth took X 6, Y 2 from Empire 8",
+      "House Aranth took X 7, Y 2 from Empire 1", "X 0, Y 5 lost its planet"]),
+          "the changes at the turn shown are listed, who took which hex from whom", JSON.stringify(changedList));
+    await tab.click("ul.changes li:nth-child(4) button");
+    const wentTo = await rowShown(tab);
+    check(wentTo.X === "4" && wentTo.Y === "2", "an entry of the changes goes to its hex", JSON.stringify(wentTo));
+    await accessibilityCheck(tab, "two turns, what changed open");
+    await tab.click("#changed summary");
+    await tab.click("#history summary");
+    await tab.click("#fit");
     // A ring inside each changed hex, black on white, sampled at the middle
     // of its top side (0.86 of the hexagon's 13.42 from its centre to the
     // middle of a side, of 16 to a corner); none in a hex that did not
