@@ -349,13 +349,14 @@ std::string hexData(const MapLayout& layout, LegendEntries& legend,
 
 // The drawing: a canvas that the script draws the map on, and over it the
 // SVG whose viewBox the script makes the view, with the selected hex's
-// outline, whose corners the script gives too.
+// outline and the halo under it, whose corners the script gives too.
 std::string mapDrawing() {
   return "<canvas id=\"hexes\"></canvas>\n"
          "<svg id=\"map\" xmlns=\"http://www.w3.org/2000/svg\" "
          "preserveAspectRatio=\"xMidYMid meet\">\n"
          "<title>The hex map</title>\n"
-         "<defs><polygon id=\"o\"/></defs>\n<use id=\"sel\" href=\"#o\" "
+         "<defs><polygon id=\"o\"/></defs>\n<use id=\"halo\" href=\"#o\" "
+         "visibility=\"hidden\"/><use id=\"sel\" href=\"#o\" "
          "visibility=\"hidden\"/>\n"
          "</svg>\n<noscript><p class=\"noscript\">The map is drawn by the "
          "page's script: allow JavaScript for this page to see it.</p>"

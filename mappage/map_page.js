@@ -23,6 +23,7 @@
   var RULER_LINE = parseFloat(getComputedStyle(side).lineHeight);
   var at = document.getElementById("at"), row = document.getElementById("row");
   var note = document.getElementById("note"), sel = document.getElementById("sel");
+  var halo = document.getElementById("halo");
   var about = document.getElementById("about");
   // What a screen reader is told, once, when a hex is chosen or a link
   // copied: the pointer's coordinates in #at are shown, never announced.
@@ -790,6 +791,7 @@
     chosen = null;
     keepInAddress();
     sel.setAttribute("visibility", "hidden");
+    halo.setAttribute("visibility", "hidden");
     row.textContent = "";
     about.textContent = "";
     note.textContent = words;
@@ -805,8 +807,10 @@
     chosen = [x, y];
     keepInAddress();
     var p = centre(x, y), f = fields(i);
-    sel.setAttribute("x", p[0]); sel.setAttribute("y", p[1]);
-    sel.setAttribute("visibility", "visible");
+    [halo, sel].forEach(function (outline) {
+      outline.setAttribute("x", p[0]); outline.setAttribute("y", p[1]);
+      outline.setAttribute("visibility", "visible");
+    });
     note.textContent = "Hex at X " + x + ", Y " + y + ":";
     // What a player reads first, with the admin's names, then every column
     // as the webmap holds it.

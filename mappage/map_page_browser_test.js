@@ -769,6 +769,27 @@ async function numbersAgainstTheEdges(tab, label) {
     await tab.keyboard.press("Enter");
     check(await said() === "Give X and Y as whole numbers.", "a Go to without numbers is said", await said());
 
+    // The chosen hex's outline is black on a white halo: on a dark hex
+    // (empire 0's, X 3, Y 3) white shows inside its black line, on a pale
+    // one (no control, X 6, Y 3) the black line and white outside it.
+    // Sampled on the top side's middle line, 13.86 units from the centre
+    // (16 to a corner): the black 3 units wide on it, the white 6.
+    const outlineAt = async (x, y, units) => {
+      await tab.goto("about:blank");
+      await tab.goto("file://" + page + "#x=" + x + "&y=" + y);
+      await new Promise((r) => setTimeout(r, 300));
+      const c = await hexOnScreen(tab, x, y), unit = c[2] / 32;
+      return pixel(await tab.screenshot({ clip: { x: Math.round(c[0]), y: Math.round(c[1] - units * unit),
+                                                   width: 1, height: 1 } }));
+    };
+    const white = (v) => v.every((k) => k >= 200), black = (v) => v.every((k) => k <= 60);
+    const darkInside = await outlineAt(3, 3, 11.6), darkEdge = await outlineAt(3, 3, 13.86);
+    const paleEdge = await outlineAt(6, 3, 13.86), paleOutside = await outlineAt(6, 3, 16.1);
+    check(white(darkInside) && black(darkEdge) && black(paleEdge) && white(paleOutside),
+          "the chosen hex's outline is black on a white halo, seen on a dark hex and on a pale one",
+          JSON.stringify([darkInside, darkEdge, paleEdge, paleOutside]));
+    await tab.goto("file://" + page);
+
     // The highlighted empire's borders are outlined, black on a white halo,
     // where no hex of its own lies beyond: hex (1, 0) is empire 3's, as is
     // (2, 1) beyond its lower right side; (1, 1) beyond its bottom side is
