@@ -1356,6 +1356,32 @@
   }
   if (window.ResizeObserver) new ResizeObserver(boxChanged).observe(view);
   window.addEventListener("resize", boxChanged);
+  // Printed: the whole map, drawn for the box the print style gives it (set
+  // here, before the browser lays the pages out, so that the canvas is not
+  // stretched to it), with the standings and the legend open; the view and
+  // the panels as they were afterwards.
+  var beforePrint = null;
+  window.addEventListener("beforeprint", function () {
+    var standings = document.getElementById("standings"), legend = document.getElementById("legend");
+    beforePrint = { vb: vb, fitted: fitted, standings: standings.open, legend: legend.open };
+    standings.open = true;
+    legend.open = true;
+    document.body.classList.add("printing");
+    fit();
+    boxSize = sizeOf(box());
+  });
+  window.addEventListener("afterprint", function () {
+    if (!beforePrint) return;
+    document.body.classList.remove("printing");
+    document.getElementById("standings").open = beforePrint.standings;
+    document.getElementById("legend").open = beforePrint.legend;
+    vb = beforePrint.vb;
+    fitted = beforePrint.fitted;
+    beforePrint = null;
+    boxSize = sizeOf(box());
+    if (fitted) fit();
+    else show();
+  });
   // Where the page's style sheet stacks the legend below the map (a narrow
   // screen), the legend folds away.
   // There Go to moves into the Hex panel, so that the header leaves the map

@@ -1026,6 +1026,36 @@ async function numbersAgainstTheEdges(tab, label) {
             JSON.stringify(fit));
     }
 
+    // Printed: the whole map in the print box, its canvas not stretched,
+    // the rulers on their hexes, the colours printed, no control shown.
+    await tab.setViewport({ width: 1400, height: 1000 });
+    await tab.goto("about:blank");
+    await tab.goto("file://" + turnsPage + "#x=5&y=5&zoom=3&view=5,5");
+    await tab.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+    await tab.emulateMediaType("print");
+    await new Promise((r) => setTimeout(r, 300));
+    const printed = await tab.evaluate(`(() => {
+      const canvas = document.getElementById("hexes"), r = canvas.getBoundingClientRect();
+      const controls = [...document.querySelectorAll("button, input")]
+        .filter((e) => e.getClientRects().length > 0 && !e.closest("table.standings, ul.legend"))
+        .map((e) => e.id || e.textContent);
+      const zero = [...document.querySelectorAll("#top span")].filter((s) => s.textContent === "0")[0];
+      const z = zero ? zero.getBoundingClientRect() : null, hex = (${DRAWN})(0, 0);
+      return { stretch: (canvas.width / canvas.height) / (r.width / r.height), controls,
+               ruler: z ? Math.abs(z.left + z.width / 2 - hex[0]) : null,
+               whole: (${DRAWN})(19, 11)[0] < r.right && hex[0] > r.left,
+               adjust: getComputedStyle(document.querySelector(".sw")).printColorAdjust };
+    })()`);
+    check(Math.abs(printed.stretch - 1) < 0.01 && printed.controls.length === 0 && printed.ruler !== null &&
+          printed.ruler < 1.5 && printed.whole && printed.adjust === "exact",
+          "printed: the whole map unstretched, the rulers on their hexes, no control, the colours printed",
+          JSON.stringify(printed));
+    await tab.emulateMediaType(null);
+    await tab.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+    await new Promise((r) => setTimeout(r, 300));
+    const afterPrint = await tab.evaluate(() => location.hash);
+    check(afterPrint === "#x=5&y=5&zoom=3&view=5,5", "after printing the view is as it was", afterPrint);
+
     // A browser set to dark gets a dark page, whose texts pass the same
     // contrast rules, with the turns, the long names and a hex chosen.
     await tab.setViewport({ width: 1400, height: 1000 });
