@@ -1215,8 +1215,9 @@
   }
   var summary = document.getElementById("summary"), turnName = document.getElementById("turnname");
   function turnLabel(i) {
-    return (i === 0 ? "Newest turn, " : "Turn " + (TURNS.turns.length - i) + " of " + TURNS.turns.length + ", ") +
-      when(TURNS.turns[i].at);
+    // The newest and the earlier turns alike, the newest said so.
+    return "Turn " + (TURNS.turns.length - i) + " of " + TURNS.turns.length + ", " + when(TURNS.turns[i].at) +
+      (i === 0 ? " (newest)" : "");
   }
   // Each control's hexes at every kept turn: a chart, the oldest turn at
   // its left, and the same figures as a table, for screen readers and for

@@ -856,7 +856,7 @@ async function numbersAgainstTheEdges(tab, label) {
       document.getElementById("summary").textContent, document.getElementById("turnname").textContent]);
     check(JSON.stringify(turnWords) === JSON.stringify([await local(1765007200) + " (your time)",
       "7 hexes changed hands, 1 more hex changed planet, starbase or presence since the turn before (" +
-      await local(1765000000) + ").", "Newest turn, " + await local(1765003600)]),
+      await local(1765000000) + ").", "Turn 2 of 2, " + await local(1765003600) + " (newest)"]),
       "the page says when it was drawn, which turn it shows and that 7 hexes changed hands", JSON.stringify(turnWords));
     const gains = await tab.evaluate(() => [...document.querySelectorAll("table.standings tbody tr")]
       .map((tr) => [...tr.children].map((cell) => cell.textContent).join(" | ")));
@@ -878,7 +878,7 @@ async function numbersAgainstTheEdges(tab, label) {
       line.getAttribute("points"))]);
     check(JSON.stringify(history[0]) === JSON.stringify([
       "Turn | House Aranth | Empire 0 | Empire 6 | Empire 8 | No control | Other value 9 | Empire 1",
-      "Newest turn, " + await local(1765003600) + " | 42 | 34 | 33 | 33 | 33 | 33 | 32",
+      "Turn 2 of 2, " + await local(1765003600) + " (newest) | 42 | 34 | 33 | 33 | 33 | 33 | 32",
       "Turn 1 of 2, " + await local(1765000000) + " | 35 | 35 | 34 | 34 | 34 | 34 | 34"]),
           "a table gives each control's hexes at each kept turn", JSON.stringify(history[0]));
     check(history[1].length === 7 && history[1][0] === "line p3 0.0,17.3 300.0,1.0",
@@ -985,7 +985,7 @@ async function numbersAgainstTheEdges(tab, label) {
     await turnTab.goto("file://" + turnsPage + "#x=0&y=2&turn=1700000000");
     const unknownTurn = await turnTab.evaluate(() => [document.getElementById("turnname").textContent,
       document.getElementById("note").textContent]);
-    check(unknownTurn[0].startsWith("Newest turn, ") &&
+    check(unknownTurn[0].startsWith("Turn 2 of 2, ") && unknownTurn[0].endsWith(" (newest)") &&
           unknownTurn[1] === "The link's turn (drawn " + await local(1700000000) + ") is not among the turns " +
             "this page keeps: the newest is shown. Hex at X 0, Y 2:",
           "a link to a turn the page does not keep says so and shows the newest", JSON.stringify(unknownTurn));
