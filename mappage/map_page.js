@@ -925,11 +925,21 @@
     // Last, as it changes the page.
     at.textContent = h ? "X " + h[0] + ", Y " + h[1] : "";
   });
+  // A finger cannot aim at a hex a few pixels across (a big map seen
+  // whole on a phone): a tap there first zooms in where it landed, to
+  // hexes a finger can tell apart, and the next tap chooses.
+  var AIMED_HEX_PX = 14, ZOOMED_HEX_PX = 36;
   function up(e) {
     if (!(e.pointerId in down)) return;
     if (count() === 1 && !moved) {
-      var m = toMap(e.clientX, e.clientY, box()), h = hexAt(m[0], m[1]);
-      if (h) select(h[0], h[1]);
+      var r = box(), hexPx = 2 * S * r.width / vb.w;
+      if (e.pointerType === "touch" && hexPx < AIMED_HEX_PX) {
+        zoomAt(e.clientX, e.clientY, hexPx / ZOOMED_HEX_PX);
+        say("Zoomed in where you tapped: tap the hex to choose it.");
+      } else {
+        var m = toMap(e.clientX, e.clientY, r), h = hexAt(m[0], m[1]);
+        if (h) select(h[0], h[1]);
+      }
     }
     delete down[e.pointerId];
   }

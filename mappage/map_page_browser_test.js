@@ -1106,6 +1106,39 @@ async function numbersAgainstTheEdges(tab, label) {
     await accessibilityCheck(tab, "phone, from a link that names a hex");
     await tab.goto("file://" + largePage);
     await accessibilityCheck(tab, "127 x 127, phone");
+    // There the whole map's hexes are a few pixels across: a tap first
+    // zooms in where it landed, without choosing; the next chooses the hex
+    // under the finger.
+    const bigWholeWidth = await viewWidth(tab);
+    const aim = await tab.evaluate(() => {
+      const r = document.getElementById("view").getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    });
+    await tab.touchscreen.tap(aim[0], aim[1]);
+    await new Promise((r) => setTimeout(r, 200));
+    const afterFirstTap = [await viewWidth(tab), await rowShown(tab), await tab.evaluate(() =>
+      document.getElementById("said").textContent)];
+    // The hex nearest the finger as the zoomed map shows it (choosing it
+    // then opens the panel below, which moves the map).
+    const underFinger = await tab.evaluate(`(() => {
+      const drawn = ${DRAWN};
+      let best = null;
+      for (let y = 0; y < 127; y++) {
+        for (let x = 0; x < 127; x++) {
+          const s = drawn(x, y), d = Math.hypot(s[0] - ${aim[0]}, s[1] - ${aim[1]});
+          if (!best || d < best[2]) best = [x, y, d, s[2]];
+        }
+      }
+      return best;
+    })()`);
+    await tab.touchscreen.tap(aim[0], aim[1]);
+    await new Promise((r) => setTimeout(r, 200));
+    const chosenByTap = await rowShown(tab);
+    check(afterFirstTap[0] < bigWholeWidth / 2 && Object.keys(afterFirstTap[1]).length === 0 &&
+          afterFirstTap[2] === "Zoomed in where you tapped: tap the hex to choose it." &&
+          underFinger[3] >= 28 && chosenByTap.X === String(underFinger[0]) && chosenByTap.Y === String(underFinger[1]),
+          "127 x 127 on a phone: a tap zooms in where it landed, the next chooses the hex there",
+          JSON.stringify([bigWholeWidth, afterFirstTap, chosenByTap.X, chosenByTap.Y, underFinger]));
   } catch (e) {
     check(false, "the page could be driven", e.stack);
   } finally {
