@@ -410,8 +410,8 @@ std::vector<Standing> standingsOf(const WebmapContent& webmap) {
 std::string standingsSection(const WebmapContent& webmap,
                              const PageNames& names) {
   std::string html =
-      "<details open id=\"standings\"><summary><h2 "
-      "style=\"display:inline\">Standings</h2></summary>\n"
+      "<h2 class=\"sr\">Standings</h2><details open id=\"standings\">"
+      "<summary class=\"h2\">Standings</summary>\n"
       "<table class=\"standings\"><caption class=\"sr\">Hexes, planets, "
       "starbases and points of each control</caption><thead><tr><th "
       "scope=\"col\">Control</th>"
@@ -463,8 +463,8 @@ std::string namedTypes(const std::map<std::string, std::string>& names,
 std::string legendSection(const LegendEntries& legend,
                           const PageNames& names) {
   std::string html =
-      "<details open id=\"legend\"><summary><h2 "
-      "style=\"display:inline\">Legend</h2></summary>\n"
+      "<h2 class=\"sr\">Legend</h2><details open id=\"legend\">"
+      "<summary class=\"h2\">Legend</summary>\n"
       "<h3>Political control</h3>\n<ul class=\"legend\">";
   for (const std::string& c : controlClasses()) {
     if (legend.controls.count(c) == 0) continue;

@@ -1182,13 +1182,13 @@
   function showChangeList() {
     var section = document.createElement("details"), heading = document.createElement("summary");
     section.id = "changed";
-    heading.innerHTML = "<h2 style=\"display:inline\">What changed</h2>";
+    heading.className = "h2";
+    heading.textContent = "What changed";
     section.appendChild(heading);
     changeList = document.createElement("ul");
     changeList.className = "changes";
     section.appendChild(changeList);
-    var standings = document.getElementById("standings");
-    standings.parentNode.insertBefore(section, standings.nextSibling);
+    placeAfterStandings(section, "What changed");
   }
   // The standings of turn i, each with its hexes gained or lost since the
   // turn before; a control that held hexes then and none now has a row of
@@ -1245,7 +1245,8 @@
     };
     var section = document.createElement("details"), heading = document.createElement("summary");
     section.id = "history";
-    heading.innerHTML = "<h2 style=\"display:inline\">Hexes by turn</h2>";
+    heading.className = "h2";
+    heading.textContent = "Hexes by turn";
     section.appendChild(heading);
     var most = 1, last = Math.max(TURNS.turns.length - 1, 1), W = 300, H = 100;
     TURNS.turns.forEach(function (t) { controls.forEach(function (c) { most = Math.max(most, hexesAt(t, c)); }); });
@@ -1288,8 +1289,17 @@
     });
     scroll.appendChild(table);
     section.appendChild(scroll);
-    var standings = document.getElementById("standings");
+    placeAfterStandings(section, "Hexes by turn");
+  }
+  // A folding section of the side panel after the standings, with a
+  // heading of its name before it: a heading inside the toggle is hidden
+  // from heading navigation, so it is for screen readers alone.
+  function placeAfterStandings(section, name) {
+    var heading = document.createElement("h2"), standings = document.getElementById("standings");
+    heading.className = "sr";
+    heading.textContent = name;
     standings.parentNode.insertBefore(section, standings.nextSibling);
+    standings.parentNode.insertBefore(heading, section);
   }
   function showTurn(i, announce) {
     shown = i;

@@ -884,6 +884,16 @@ async function numbersAgainstTheEdges(tab, label) {
     check(history[1].length === 7 && history[1][0] === "line p3 0.0,17.3 300.0,1.0",
           "the chart draws a line for each control, House Aranth's rising", JSON.stringify(history[1]));
     await accessibilityCheck(tab, "two turns, the hexes by turn open");
+    // Heading navigation finds every panel, in the order they stand.
+    const headings = [];
+    (function walk(node) {
+      if (node.role === "heading") headings.push(node.name);
+      (node.children || []).forEach(walk);
+    })(await tab.accessibility.snapshot());
+    check(JSON.stringify(headings.slice(1)) === JSON.stringify(["Hex", "Standings", "What changed", "Hexes by turn",
+                                                                "Legend", "Political control",
+                                                                "Terrain (the number on each hex)", "Markers"]),
+          "a screen reader's heading navigation finds each panel", JSON.stringify(headings));
     // What changed at the turn shown, hexes that changed hands first, each
     // going to its hex.
     await tab.click("#changed summary");
