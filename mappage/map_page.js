@@ -464,7 +464,11 @@
           "h" + SIZE * RING + "z"));
       }
     }
-    strokeOnHalo(rings, k, ratio, 5, 2.5);
+    // Thinner where the hexes are small (a big map seen whole), so that
+    // the rings leave each hex's colour in sight: 2.5 px on a hex of 32 px
+    // or more, never under 0.75 px.
+    var line = Math.min(2.5, Math.max(0.75, 2 * S * k / ratio * 0.08));
+    strokeOnHalo(rings, k, ratio, 2 * line, line);
   }
   // Strokes a path of the drawing black on a white halo, widths in CSS
   // pixels whatever the zoom: it shows on every fill.

@@ -26,7 +26,7 @@
 "use strict";
 const puppeteer = require("puppeteer-core");
 const zlib = require("zlib");
-const { namesLeaveNumbersInView } = require("./map_page_checks.js");
+const { DRAWN, namesLeaveNumbersInView } = require("./map_page_checks.js");
 
 const [page, largePage, largeWithoutPainter, aroundZero, turnsPage, longNamesPage] = process.argv.slice(2, 8);
 let failures = 0;
@@ -94,19 +94,6 @@ async function onScreen(tab, mx, my) {
     return [s.x, s.y];
   }, mx, my);
 }
-// Where hex (x, y) of a known map from (0, 0) is drawn: the middle of its
-// hexagon on the screen, and the hexagon's width. Worked out by hand:
-// flat-topped hexagons 32 across (16 from centre to corner) in columns 24
-// apart, rows 27.7128 apart (16 sqrt(3)), odd columns half a row lower;
-// hex (0, 0) half a hex and a margin of 4 from the drawing's corner, at
-// (20, 17.8564); the SVG over the canvas maps the drawing onto the screen.
-const DRAWN = (x, y) => {
-  const svg = document.getElementById("map"), ctm = svg.getScreenCTM(), p = svg.createSVGPoint();
-  p.x = 20 + 24 * x;
-  p.y = 17.8564 + 27.7128 * (y + (x & 1) / 2);
-  const s = p.matrixTransform(ctm);
-  return [s.x, s.y, 32 * ctm.a];
-};
 async function hexOnScreen(tab, x, y) {
   return tab.evaluate(`(${DRAWN})(${x}, ${y})`);
 }

@@ -9,7 +9,7 @@
 // one failed.
 "use strict";
 const puppeteer = require("puppeteer-core");
-const { namesLeaveNumbersInView } = require("./map_page_checks.js");
+const { canvasPixelAtHex, namesLeaveNumbersInView } = require("./map_page_checks.js");
 
 const [page, largePage] = process.argv.slice(2, 4);
 let failures = 0;
@@ -49,6 +49,17 @@ const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     await pause(300);
     fits = await canvasFitsItsBox(tab);
     check(fits.ok, "Firefox, phone: with the standings open the canvas keeps the box's size", JSON.stringify(fits));
+    // The Changes view of the large map seen whole on the phone, its hexes
+    // a few pixels across: the rings leave who holds each changed hex in
+    // sight (hex 53, X 53, Y 0, went to empire 3, #117733).
+    await tab.goto("about:blank");
+    await tab.goto("file://" + largePage);
+    await pause(300);
+    await tab.click("#changes");
+    await pause(300);
+    const heldBy = await canvasPixelAtHex(tab, 53, 0);
+    check(heldBy.every((v, k) => Math.abs(v - [0x11, 0x77, 0x33][k]) <= 24),
+          "Firefox, phone: on the whole large map the Changes rings leave each hex's colour in sight", "" + heldBy);
     await tab.goto("about:blank");
     await tab.goto("file://" + largePage + "#x=7&y=120&zoom=7.49&view=7.25,116.5");
     await pause(600);
