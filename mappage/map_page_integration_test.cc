@@ -220,7 +220,8 @@ TEST_F(MapPageRunTest, NamesFileBesideConfigNamesTheEmpires) {
   const ToolRun r = runMapPage();
   EXPECT_EQ(
       "Info:   names.txt, line 3: 'empires' names nothing: begin the line "
-      "with empire, terrain, planet or starbase; the line is left out.\n"
+      "with game, empire, terrain, planet or starbase; the line is left "
+      "out.\n"
       "Info:   Wrote webmap.html: 240 hexes drawn.\n",
       r.out);
   EXPECT_EQ(0, r.exitCode);
