@@ -12,6 +12,7 @@
 #include "mappage/map_layout.h"
 #include "mappage/map_script.h"
 #include "mappage/map_style.h"
+#include "mappage/page_data.h"
 #include "mappage/turn_history.h"
 #include "webmap/webmap_reader.h"
 
@@ -173,8 +174,11 @@ std::string namesData(const PageNames& names) {
     }
     return "{" + text + "}";
   };
-  return "{c:" + object(names.empires) + ",t:" + object(names.terrains) +
-         ",e:" + object(names.planets) + ",b:" + object(names.starbases) + "}";
+  using namespace page_data;
+  return "{" + dataKey(kEmpireNames) + object(names.empires) + "," +
+         dataKey(kTerrainNames) + object(names.terrains) + "," +
+         dataKey(kPlanetNames) + object(names.planets) + "," +
+         dataKey(kStarbaseNames) + object(names.starbases) + "}";
 }
 
 std::string numbers(const std::vector<int>& values) {
@@ -341,10 +345,15 @@ std::string hexData(const MapLayout& layout, LegendEntries& legend,
   const std::string glyphOf = perText(
       &MapHexRow::terrainType,
       [&](const std::string& text) { return glyphPlace[terrainGlyph(text)]; });
-  return "k:[" + k + "],g:" + quoted(glyphs) + ",c:" + classOf +
-         ",t:" + glyphOf + ",e:" + perText(&MapHexRow::planetType, marker) +
-         ",b:" + perText(&MapHexRow::starbaseType, marker) + ",v:[" + stores +
-         "],p:\"" + presence + "\",d:\"" + whole + "\"";
+  using namespace page_data;
+  return dataKey(kClasses) + "[" + k + "]," + dataKey(kGlyphs) +
+         quoted(glyphs) + "," + dataKey(kClassOfText) + classOf + "," +
+         dataKey(kGlyphOfText) + glyphOf + "," + dataKey(kPlanetOfText) +
+         perText(&MapHexRow::planetType, marker) + "," +
+         dataKey(kStarbaseOfText) +
+         perText(&MapHexRow::starbaseType, marker) + "," + dataKey(kStores) +
+         "[" + stores + "]," + dataKey(kPresence) + "\"" + presence + "\"," +
+         dataKey(kWholeRows) + "\"" + whole + "\"";
 }
 
 // The drawing: a canvas that the script draws the map on, and over it the
@@ -685,12 +694,15 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "see its row.</p><dl id=\"about\"></dl><dl id=\"row\"></dl></section>\n" +
       standingsSection(webmap, names) + legendSection(legend, names) +
       "</aside>\n</main>\n" + turnHistoryElement(carried.history) +
-      "\n<script>var M={x:[" +
+      "\n<script>var M={" + dataKey(page_data::kXRange) + "[" +
       std::to_string(layout.minColumn) + "," +
-      std::to_string(layout.maxColumn) + "],y:[" +
-      std::to_string(layout.minRow) + "," + std::to_string(layout.maxRow) +
-      "],n:" + columnNames() +
-      ",r:" + widening() + ",m:" + namesData(names) + "," + data + "};\nvar PAINTER=\"" + painterText() +
+      std::to_string(layout.maxColumn) + "]," +
+      dataKey(page_data::kYRange) + "[" + std::to_string(layout.minRow) +
+      "," + std::to_string(layout.maxRow) + "]," +
+      dataKey(page_data::kColumnNames) + columnNames() + "," +
+      dataKey(page_data::kWidening) + widening() + "," +
+      dataKey(page_data::kNames) + namesData(names) + "," + data +
+      "};\nvar PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";
   page.html = std::move(html);
   return page;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 
 #include "mappage/map_script.h"
 #include "mappage/map_style.h"
+#include "mappage/page_data.h"
 #include "test_support/temp_dir.h"
 #include "webmap/webmap_reader.h"
 
@@ -481,6 +484,75 @@ TEST(MapPageTest, NegativeCoordinatesStayOnThePage) {
   EXPECT_EQ(4, page.hexesDrawn);
   EXPECT_NE(std::string::npos, page.html.find("var M={x:[-5,-4],y:[-7,-6],"))
       << page.html.substr(page.html.find("var M="), 40);
+}
+
+// The keys at the top level of the object literal that starts at text[at]
+// ("{"), in order: strings and nested brackets skipped.
+std::vector<std::string> topLevelKeys(const std::string& text, size_t at) {
+  std::vector<std::string> keys;
+  int depth = 0;
+  std::string word;
+  for (size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      continue;
+    }
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') {
+      if (--depth == 0) break;
+    }
+    if (depth == 1 && (std::isalnum(static_cast<unsigned char>(c)) != 0)) {
+      word += c;
+    } else {
+      if (depth == 1 && c == ':' && !word.empty()) keys.push_back(word);
+      word.clear();
+    }
+  }
+  return keys;
+}
+
+// The page writes M's keys, and the admin's names' kinds inside M.m, as
+// they stand in one table, and the script reads those and no other.
+TEST(PageDataTest, ThePageAndItsScriptReadTheKeysOfOneTable) {
+  PageNames names;
+  names.empires = {{"3", "House Aranth"}};
+  const std::string html = renderMapPage(twoByTwo(), "", 0, names).html;
+  const size_t data = html.find("var M={");
+  ASSERT_NE(std::string::npos, data);
+  const std::vector<std::string> written = topLevelKeys(html, data + 6);
+  EXPECT_EQ((std::vector<std::string>{"x", "y", "n", "r", "m", "k", "g", "c",
+                                      "t", "e", "b", "v", "p", "d"}),
+            written);
+  const size_t namesAt = html.find("m:{", data);
+  ASSERT_NE(std::string::npos, namesAt);
+  EXPECT_EQ((std::vector<std::string>{"c", "t", "e", "b"}),
+            topLevelKeys(html, namesAt + 2));
+
+  std::set<std::string> table;
+  for (const PageDataKey& key : kPageDataKeys) table.insert(key.key);
+  EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), table);
+  const std::string script =
+      readWholeFile(ZELKOR_SOURCE_DIR "/mappage/map_page.js");
+  std::set<std::string> read;
+  const std::regex keyRead(R"(\bM\.([A-Za-z_]+))");
+  for (std::sregex_iterator it(script.begin(), script.end(), keyRead), end;
+       it != end; ++it) {
+    read.insert((*it)[1]);
+  }
+  EXPECT_EQ(table, read) << "the script reads M's keys as the table has them";
+  std::set<std::string> kinds, kindsRead;
+  for (const PageDataKey& kind : kPageNameKinds) kinds.insert(kind.key);
+  // By nameOf(kind, value), or by the Hex panel's named(kind, ...).
+  const std::regex kindRead(R"re((?:nameOf|named)\("([A-Za-z_]+)")re");
+  for (std::sregex_iterator it(script.begin(), script.end(), kindRead), end;
+       it != end; ++it) {
+    kindsRead.insert((*it)[1]);
+  }
+  EXPECT_EQ(kinds, kindsRead)
+      << "the script reads the names' kinds as the table has them";
 }
 
 }  // namespace

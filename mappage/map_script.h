@@ -12,13 +12,8 @@
 #include <string>
 #include <string_view>
 
-// Reads the object M that the page defines before it: o, the drawing's
-// position of hex (0, 0)'s centre; s, the hexagons' size; w and h, the
-// drawing's size; x and y, the smallest and largest X and Y; n, the maphex
-// columns' names (the webmap reference's order, ID first); r, how a short
-// row widens to them all (per column the position of its value in the short
-// row, or its text); then the hexes' data (v, p, d, k, g, c, t, e and b;
-// see hexData in map_page.cc). And the text PAINTER, painterText().
+// Reads the object M that the page defines before it, whose keys
+// page_data.h names and describes, and the text PAINTER, painterText().
 extern const char kMapScript[];
 
 // The painter the script runs to paint views of many hexes
