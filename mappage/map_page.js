@@ -1197,6 +1197,7 @@
   // The standings of turn i, each with its hexes gained or lost since the
   // turn before; a control that held hexes then and none now has a row of
   // its own.
+  var standingsHead = document.querySelector("table.standings thead tr").cloneNode(true);
   function showStandings(i) {
     var now = TURNS.turns[i].stand, before = i + 1 < TURNS.turns.length ? TURNS.turns[i + 1].stand : null;
     var rows = now.slice(), table = document.querySelector("table.standings");
@@ -1205,12 +1206,12 @@
         if (!now.some(function (n) { return n[0] === s[0]; })) rows.push([s[0], 0, 0, 0, 0, 0]);
       });
     }
-    var head = "<tr><th scope=\"col\">Control</th><th scope=\"col\">Hexes</th>" +
-      (before ? "<th scope=\"col\" title=\"Hexes gained or lost since the turn before\"><span aria-hidden=\"true\">" +
-        "&plusmn;</span><span class=\"sr\">Hexes gained or lost</span></th>" : "") +
-      "<th scope=\"col\">Planets</th><th scope=\"col\" title=\"Starbases\">Bases</th>" +
-      "<th scope=\"col\" title=\"Economic points: CurrentEconomicPoints added up\">Econ</th>" +
-      "<th scope=\"col\" title=\"Victory points: CurrentVictoryPoints added up\">VP</th></tr>";
+    // The page's own header, with the turns' column after Hexes.
+    var head = standingsHead.cloneNode(true);
+    if (before) {
+      head.insertCell(2).outerHTML = "<th scope=\"col\" title=\"Hexes gained or lost since the turn before\">" +
+        "<span aria-hidden=\"true\">&plusmn;</span><span class=\"sr\">Hexes gained or lost</span></th>";
+    }
     var body = rows.map(function (s) {
       var c = classOf(s[0]), was = 0;
       if (before) before.forEach(function (b) { if (b[0] === s[0]) was = b[1]; });
@@ -1222,7 +1223,8 @@
         (change > 0 ? "+" + change : change < 0 ? "&minus;" + -change : "0") + "</td>" : "") +
         "<td>" + s[2] + "</td><td>" + s[3] + "</td><td>" + s[4] + "</td><td>" + s[5] + "</td></tr>";
     }).join("");
-    table.tHead.innerHTML = head;
+    table.tHead.textContent = "";
+    table.tHead.appendChild(head);
     table.tBodies[0].innerHTML = body;
     wireClassButtons(table);
     highlight(highlighted);
