@@ -1146,12 +1146,13 @@
   function changeOf(p, a, b) {
     var x = M.x[0] + p % ACROSS, y = M.y[0] + Math.floor(p / ACROSS), where = "X " + x + ", Y " + y;
     var text = function (list, n) { return TURNS.lists[list][n - 1]; };
-    if (!a[0]) return { p: p, hands: false, text: where + " came onto the map, " + classNameOf(text(0, b[0])) + "'s" };
-    if (!b[0]) return { p: p, hands: false, text: where + " left the map" };
+    var entry = function (hands, words) { return { p: p, x: x, y: y, hands: hands, text: words }; };
+    if (!a[0]) return entry(false, where + " came onto the map, " + classNameOf(text(0, b[0])) + "'s");
+    if (!b[0]) return entry(false, where + " left the map");
     var was = text(0, a[0]), is = text(0, b[0]);
     if (was !== is) {
-      return { p: p, hands: true, text: classOf(is) === "p15" ? classNameOf(was) + " lost " + where + " to no control"
-        : classNameOf(is) + " took " + where + " from " + classNameOf(was) };
+      return entry(true, classOf(is) === "p15" ? classNameOf(was) + " lost " + where + " to no control"
+        : classNameOf(is) + " took " + where + " from " + classNameOf(was));
     }
     var parts = [];
     [[1, "planet"], [2, "starbase"]].forEach(function (kind) {
@@ -1160,7 +1161,7 @@
       else if (!then && nowHas) parts.push("gained a " + kind[1]);
       else if (text(kind[0], a[kind[0]]) !== text(kind[0], b[kind[0]])) parts.push("changed " + kind[1]);
     });
-    return { p: p, hands: false, text: where + " " + (parts.join(" and ") || "changed") };
+    return entry(false, where + " " + (parts.join(" and ") || "changed"));
   }
   // The changes at the turn shown, each a button that goes to its hex.
   var changeList = null;
@@ -1171,9 +1172,7 @@
       var li = document.createElement("li"), b = document.createElement("button");
       b.type = "button";
       b.textContent = e.text;
-      b.addEventListener("click", function () {
-        goTo(M.x[0] + e.p % ACROSS, M.y[0] + Math.floor(e.p / ACROSS));
-      });
+      b.addEventListener("click", function () { goTo(e.x, e.y); });
       li.appendChild(b);
       changeList.appendChild(li);
     });
@@ -1184,15 +1183,10 @@
     }
   }
   function showChangeList() {
-    var section = document.createElement("details"), heading = document.createElement("summary");
-    section.id = "changed";
-    heading.className = "h2";
-    heading.textContent = "What changed";
-    section.appendChild(heading);
+    var section = panelAfterStandings("changed", "What changed");
     changeList = document.createElement("ul");
     changeList.className = "changes";
     section.appendChild(changeList);
-    placeAfterStandings(section, "What changed");
   }
   // The standings of turn i, each with its hexes gained or lost since the
   // turn before; a control that held hexes then and none now has a row of
@@ -1249,11 +1243,7 @@
       t.stand.forEach(function (s) { if (s[0] === control) n = s[1]; });
       return n;
     };
-    var section = document.createElement("details"), heading = document.createElement("summary");
-    section.id = "history";
-    heading.className = "h2";
-    heading.textContent = "Hexes by turn";
-    section.appendChild(heading);
+    var section = panelAfterStandings("history", "Hexes by turn");
     var most = 1, last = Math.max(TURNS.turns.length - 1, 1), W = 300, H = 100;
     TURNS.turns.forEach(function (t) { controls.forEach(function (c) { most = Math.max(most, hexesAt(t, c)); }); });
     var svg = "<svg class=\"chart\" viewBox=\"0 0 " + W + " " + H + "\" preserveAspectRatio=\"none\" " +
@@ -1295,17 +1285,23 @@
     });
     scroll.appendChild(table);
     section.appendChild(scroll);
-    placeAfterStandings(section, "Hexes by turn");
   }
-  // A folding section of the side panel after the standings, with a
-  // heading of its name before it: a heading inside the toggle is hidden
-  // from heading navigation, so it is for screen readers alone.
-  function placeAfterStandings(section, name) {
+  // A new folding section of the side panel, folded, right after the
+  // standings: its toggle written as a heading looks, and a heading of its
+  // name before it (a heading inside the toggle is hidden from heading
+  // navigation), for screen readers alone.
+  function panelAfterStandings(id, name) {
+    var section = document.createElement("details"), toggle = document.createElement("summary");
     var heading = document.createElement("h2"), standings = document.getElementById("standings");
+    section.id = id;
+    toggle.className = "h2";
+    toggle.textContent = name;
+    section.appendChild(toggle);
     heading.className = "sr";
     heading.textContent = name;
     standings.parentNode.insertBefore(section, standings.nextSibling);
     standings.parentNode.insertBefore(heading, section);
+    return section;
   }
   function showTurn(i, announce) {
     shown = i;
