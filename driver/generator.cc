@@ -106,17 +106,15 @@ WebmapOutcome<Done> prepareAndUpload(WebmapRun& webmap, DecodedMap& map,
   // transaction, so that web pages never see two turns mixed.
   return webmap.transaction([&] {
     // The map description row follows the rows, in their last round trip.
-    if (!map.hexes.positions.empty()) {
-      webmap.expectNext(
-          {{mapDescriptionStatement(map.rows, map.columns, databaseCreated),
-            StatementKind::kWrite}});
-    }
+    const Step description =
+        mapDescriptionStep(webmap, map.rows, map.columns, databaseCreated);
+    if (!map.hexes.positions.empty()) webmap.expectNext({description});
     const WebmapOutcome<Done> uploaded =
         uploadHexRows(webmap, map.hexes, databaseCreated,
                       standardErrorIsConsole() ? &progress : nullptr);
     if (!uploaded.ok()) return uploaded;
     const WebmapOutcome<Done> described =
-        writeMapDescription(webmap, map.rows, map.columns, databaseCreated);
+        writeMapDescription(webmap, description, databaseCreated);
     if (!described.ok() || webmap.failedStatements() == 0) return described;
     return markWebmapForRebuild(webmap);
   });

@@ -12,7 +12,7 @@
 
 #include "config/configuration.h"
 #include "platform/file_replacement.h"
-#include "webmap/connect_problem.h"
+#include "server/connect_problem.h"
 
 // What the generator asks after a stop's text, before it waits for a key.
 constexpr char kPressAnyKey[] = "Press any key to exit...";

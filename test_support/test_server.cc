@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "webmap/statement_runner.h"
+#include "server/statement_runner.h"
 
 namespace {
 

@@ -35,10 +35,9 @@ std::string describe(const std::string& kind, const std::string& name) {
 // Fails with NotAWebmapDatabase unless the webmap database holds only the
 // webmap's tables, or nothing, or does not exist or cannot be named so (a
 // drop then fails as any failed statement does).
-WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run) {
+WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run, const Step& lookup) {
   const std::string& database = run.values().databaseName;
-  const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, StatementKind::kRead, kListDatabaseObjects);
+  const WebmapOutcome<StatementResult> sent = run.send(lookup);
   if (!sent.ok()) return sent.passOn<Done>();
   const StatementResult& listed = sent.value();
   if (!listed.succeeded()) {
@@ -64,9 +63,9 @@ WebmapOutcome<Done> checkOnlyTheWebmap(WebmapRun& run) {
 
 }  // namespace
 
-WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run,
-                                       const std::vector<Statement>& then) {
-  const WebmapOutcome<Done> checked = checkOnlyTheWebmap(run);
+WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run, const Step& lookup,
+                                       const std::vector<Step>& then) {
+  const WebmapOutcome<Done> checked = checkOnlyTheWebmap(run, lookup);
   if (!checked.ok()) return checked.passOn<bool>();
   run.expectNext(then);
   const std::string statement =

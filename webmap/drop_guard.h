@@ -15,10 +15,11 @@
 // NotAWebmapDatabase, having dropped nothing, when it holds more or the
 // look-up fails. Gives true when the database was dropped, false (the
 // failure tallied) when the server refused the drop; the caller says which.
-// then: the statements that need no database which the run sends right
-// after the drop (WebmapRun::expectNext).
-WebmapOutcome<bool> dropWebmapDatabase(
-    WebmapRun& run, const std::vector<Statement>& then = {});
+// lookup: the step of kListDatabaseObjects, on the webmap database (it may
+// have ridden ahead). then: the steps that need no database which the run
+// sends right after the drop (WebmapRun::expectNext).
+WebmapOutcome<bool> dropWebmapDatabase(WebmapRun& run, const Step& lookup,
+                                       const std::vector<Step>& then = {});
 
 // The look-up of what the webmap database holds.
 extern const char kListDatabaseObjects[];

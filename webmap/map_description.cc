@@ -62,11 +62,16 @@ std::string mapDescriptionStatement(int32_t rows, int32_t columns,
                          : mapDescriptionUpdateStatement(rows, columns);
 }
 
-WebmapOutcome<Done> writeMapDescription(WebmapRun& run, int32_t rows,
-                                        int32_t columns, bool databaseCreated) {
+Step mapDescriptionStep(WebmapRun& run, int32_t rows, int32_t columns,
+                        bool databaseCreated) {
+  return run.step(Selects::kWebmapDatabase, StatementKind::kWrite,
+                  mapDescriptionStatement(rows, columns, databaseCreated));
+}
+
+WebmapOutcome<Done> writeMapDescription(WebmapRun& run, const Step& row,
+                                        bool databaseCreated) {
   const WebmapOutcome<Written> written = runWebmapStatement(
-      run, mapDescriptionStatement(rows, columns, databaseCreated),
-      databaseCreated ? MustMatch::kNothing : MustMatch::kARow);
+      run, row, databaseCreated ? MustMatch::kNothing : MustMatch::kARow);
   if (!written.ok()) return written.passOn<Done>();
   // A row that was not written was reported and tallied there.
   return Done{};

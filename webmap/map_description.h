@@ -14,9 +14,13 @@ std::string mapDescriptionUpdateStatement(int32_t rows, int32_t columns);
 std::string mapDescriptionStatement(int32_t rows, int32_t columns,
                                     bool databaseCreated);
 
-// Sends the INSERT (databaseCreated) or the UPDATE of the row; a failure is
-// reported and tallied.
-WebmapOutcome<Done> writeMapDescription(WebmapRun& run, int32_t rows,
-                                        int32_t columns, bool databaseCreated);
+// The row's INSERT or UPDATE as a step of the run.
+Step mapDescriptionStep(WebmapRun& run, int32_t rows, int32_t columns,
+                        bool databaseCreated);
+
+// Sends the step of mapDescriptionStep; an UPDATE (databaseCreated false)
+// must find the row. A failure is reported and tallied.
+WebmapOutcome<Done> writeMapDescription(WebmapRun& run, const Step& row,
+                                        bool databaseCreated);
 
 #endif  // ZELKOR_WEBMAP_MAP_DESCRIPTION_H_

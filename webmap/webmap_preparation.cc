@@ -22,12 +22,15 @@ std::string createDatabaseStatement(const std::string& name) {
   return "CREATE DATABASE " + quoteIdentifier(name);
 }
 
-WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
-                                         const std::vector<Statement>& then) {
-  const std::string statement =
-      createDatabaseStatement(run.values().databaseName);
-  const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kNoDatabase, StatementKind::kCreateDatabase, statement);
+Step createDatabaseStep(WebmapRun& run) {
+  return run.step(Selects::kNoDatabase, StatementKind::kCreateDatabase,
+                  createDatabaseStatement(run.values().databaseName));
+}
+
+WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run, const Step& create,
+                                         const std::vector<Step>& then) {
+  const std::string& statement = create.statement.text;
+  const WebmapOutcome<StatementResult> sent = run.send(create);
   if (!sent.ok()) return sent.passOn<bool>();
   const StatementResult& result = sent.value();
   if (!result.succeeded()) {
@@ -46,14 +49,17 @@ WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run,
   // statements that need it fail in turn: the database was created all the
   // same. The second table and what follows go with the first (on one
   // connection that takes several statements at once).
-  std::vector<Statement> next{
-      {createMapDescriptionStatement(), StatementKind::kCreateTable}};
+  const Step tables[] = {
+      run.step(Selects::kWebmapDatabase, StatementKind::kCreateTable,
+               createMapHexStatement()),
+      run.step(Selects::kWebmapDatabase, StatementKind::kCreateTable,
+               createMapDescriptionStatement())};
+  std::vector<Step> next{tables[1]};
   next.insert(next.end(), then.begin(), then.end());
   run.expectNext(next);
-  for (const std::string& create :
-       {createMapHexStatement(), createMapDescriptionStatement()}) {
-    const WebmapOutcome<Written> made = runWebmapStatement(
-        run, create, MustMatch::kNothing, StatementKind::kCreateTable);
+  for (const Step& table : tables) {
+    const WebmapOutcome<Written> made =
+        runWebmapStatement(run, table, MustMatch::kNothing);
     if (!made.ok()) return made.passOn<bool>();
   }
   return true;
@@ -94,21 +100,24 @@ std::string countHexIdsStatement(int32_t hexCount) {
 }
 
 WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
+  const auto read = [&run](const std::string& statement) {
+    return run.step(Selects::kWebmapDatabase, StatementKind::kRead, statement);
+  };
+  const Step countMapHex = read(kCountMapHex);
+  const Step countHexIds = read(countHexIdsStatement(hexCount));
+  const Step countMapDescription = read(kCountMapDescription);
+  const Step listObjects = read(kListDatabaseObjects);
   // A database created now has empty tables: the first look-up finds it
   // invalid, and it goes with the tables, as does the drop guard's look-up
   // that follows.
   WebmapOutcome<bool> created =
-      createWebmapDatabase(run, {{kCountMapHex, StatementKind::kRead},
-                                 {kListDatabaseObjects, StatementKind::kRead}});
+      createWebmapDatabase(run, createDatabaseStep(run), {countMapHex, listObjects});
   if (!created.ok()) return created;
   const bool databaseCreated = created.value();
   // A database found holds a valid webmap after every completed run: the
   // three look-ups go together (the second and third, reads, only go
   // unused when it does not).
-  if (!databaseCreated) {
-    run.expectNext({{countHexIdsStatement(hexCount), StatementKind::kRead},
-                    {kCountMapDescription, StatementKind::kRead}});
-  }
+  if (!databaseCreated) run.expectNext({countHexIds, countMapDescription});
 
   // IDs are unique, so hexCount rows of which hexCount have an ID below
   // hexCount are exactly the rows 0 ... hexCount - 1 that UPDATEs find. A
@@ -116,10 +125,9 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   // the library's "Error!"; the look-ups stop at the first that fails the
   // test.
   bool valid = true;
-  for (const std::string& statement :
-       {kCountMapHex, countHexIdsStatement(hexCount)}) {
+  for (const Step& count : {countMapHex, countHexIds}) {
     const WebmapOutcome<std::optional<std::string>> counted =
-        queryWebmapCount(run, statement);
+        queryWebmapCount(run, count);
     if (!counted.ok()) return counted.passOn<bool>();
     const int64_t rows = counted.value() ? countFromText(*counted.value()) : 0;
     if (rows != hexCount) {
@@ -130,7 +138,7 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
   if (valid) {
     // The text "1" exactly, not a number that reads as one.
     const WebmapOutcome<std::optional<std::string>> described =
-        queryWebmapCount(run, kCountMapDescription);
+        queryWebmapCount(run, countMapDescription);
     if (!described.ok()) return described.passOn<bool>();
     valid = described.value() == std::optional<std::string>("1");
   }
@@ -145,11 +153,11 @@ WebmapOutcome<bool> prepareWebmapDatabase(WebmapRun& run, int32_t hexCount) {
             << "        A new datbase will be created.\n";
   // A drop that the server refused is tallied there; the create that
   // follows then finds the old database and the rows are updated.
-  const WebmapOutcome<bool> dropped = dropWebmapDatabase(
-      run, {{createDatabaseStatement(run.values().databaseName),
-             StatementKind::kCreateDatabase}});
+  const Step createAgain = createDatabaseStep(run);
+  const WebmapOutcome<bool> dropped =
+      dropWebmapDatabase(run, listObjects, {createAgain});
   if (!dropped.ok()) return dropped.passOn<bool>();
   run.out() << (dropped.value() ? "Info:   Database dropped.\n"
                                 : "Fatal:  Was unable to drop the database!\n");
-  return createWebmapDatabase(run);
+  return createWebmapDatabase(run, createAgain);
 }

@@ -17,13 +17,17 @@
 // deletion of it after failures.
 constexpr int32_t kMostCheckConnections = 14;
 
-// Creates the webmap database and its two tables. Gives true when CREATE
-// DATABASE succeeded; false (after "Info:   Found webmap database.
-// Updating...") when it failed, which is the normal outcome for an existing
-// database and is not tallied as a failure. then: the webmap statements the
-// run sends right after the two tables (WebmapRun::expectNext).
-WebmapOutcome<bool> createWebmapDatabase(
-    WebmapRun& run, const std::vector<Statement>& then = {});
+// Creates the webmap database and its two tables, with create (made by
+// createDatabaseStep). Gives true when CREATE DATABASE succeeded; false
+// (after "Info:   Found webmap database. Updating...") when it failed,
+// which is the normal outcome for an existing database and is not tallied
+// as a failure. then: the webmap steps the run sends right after the two
+// tables (WebmapRun::expectNext).
+WebmapOutcome<bool> createWebmapDatabase(WebmapRun& run, const Step& create,
+                                         const std::vector<Step>& then = {});
+
+// The step of CREATE DATABASE for the run's webmap database.
+Step createDatabaseStep(WebmapRun& run);
 
 // "CREATE DATABASE `name`".
 std::string createDatabaseStatement(const std::string& name);

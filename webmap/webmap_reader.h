@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/outcome.h"
-#include "webmap/statement_runner.h"
+#include "server/statement_runner.h"
 #include "webmap/webmap_tables.h"
 
 struct WebmapContent {

@@ -34,8 +34,17 @@ WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
   // read), the first statement stops the run with why.
   Outcome<ConnectPlan, ConnectProblem> planned =
       planConnection(values_, clientOptionSettings());
-  if (!planned.ok()) return;
-  plan_ = planned.value();
+  if (planned.ok()) follow(planned.value());
+}
+
+WebmapRun::WebmapRun(WebmapConnectionValues connectTo, const ConnectPlan& plan,
+                     std::ostream& messages)
+    : values_(std::move(connectTo)), out_(&messages) {
+  follow(plan);
+}
+
+void WebmapRun::follow(const ConnectPlan& plan) {
+  plan_ = plan;
   if (plan_->singleConnection) {
     connection_ = std::make_unique<RunConnection>(values_, *plan_);
   }
@@ -58,21 +67,23 @@ std::string connectPlanLine(const ConnectPlan& plan, bool encrypted) {
   return line + "\n";
 }
 
-void WebmapRun::announcePlan(Selects selects, const Statement& statement) {
+void WebmapRun::announcePlan(const Step* step) {
   // Never inside the upload's transaction: a question whose connection is
   // lost there would leave the statements after it outside.
   if (inTransaction_) return;
   if (connection_ && !batchBytes_) {
     // The first statement, and those expected after it, in the same round
     // trip, when they need no database.
-    std::vector<Statement> along;
-    if (selects == Selects::kNoDatabase && !statement.text.empty()) {
-      along.push_back(statement);
+    std::vector<Step> along;
+    if (step != nullptr && step->selects == Selects::kNoDatabase) {
+      along.push_back(*step);
       along.insert(along.end(), expected_.begin(), expected_.end());
     }
+    std::vector<Statement> statements;
+    for (const Step& rider : along) statements.push_back(rider.statement);
     BatchResult alongAnswers;
     const Outcome<ServerFacts, StatementResult> facts =
-        connection_->askServerFacts(along,
+        connection_->askServerFacts(statements,
                                     along.empty() ? nullptr : &alongAnswers);
     // A connection lost among them leaves them to be sent again.
     if (alongAnswers.end != BatchResult::End::kLost) {
@@ -178,15 +189,19 @@ void WebmapRun::forgetSentAhead() {
   if (connection_) connection_->closeUnit();
 }
 
-void WebmapRun::expectNext(std::vector<Statement> statements) {
-  if (!connection_) return;
-  expected_ = std::move(statements);
+Step WebmapRun::step(Selects selects, StatementKind kind,
+                     std::string statement) {
+  return Step{{std::move(statement), kind}, selects, ++lastMark_};
 }
 
-std::optional<StatementResult> WebmapRun::waitingAnswer(
-    const std::string& statement) {
+void WebmapRun::expectNext(std::vector<Step> steps) {
+  if (!connection_) return;
+  expected_ = std::move(steps);
+}
+
+std::optional<StatementResult> WebmapRun::waitingAnswer(const Step& step) {
   if (waiting_.empty()) return std::nullopt;
-  if (waiting_.front().first != statement) {
+  if (waiting_.front().first != step.mark) {
     // The run went another way than expected (a read's answer showed
     // something else to do): what was sent ahead was only read.
     waiting_.clear();
@@ -198,13 +213,13 @@ std::optional<StatementResult> WebmapRun::waitingAnswer(
   return answer;
 }
 
-void WebmapRun::keepWaiting(const std::vector<Statement>& batch, size_t first,
+void WebmapRun::keepWaiting(const std::vector<Step>& riders, size_t first,
                             const BatchResult& answers) {
-  for (size_t k = first; k < batch.size(); ++k) {
-    if (k < answers.answered.size()) {
-      waiting_.emplace_back(batch[k].text, answers.answered[k]);
+  for (size_t j = 0; j < riders.size(); ++j) {
+    if (first + j < answers.answered.size()) {
+      waiting_.emplace_back(riders[j].mark, answers.answered[first + j]);
     } else if (answers.end == BatchResult::End::kLost) {
-      waiting_.emplace_back(batch[k].text, lostBeforeAnswer());
+      waiting_.emplace_back(riders[j].mark, lostBeforeAnswer());
     }
   }
 }
@@ -212,28 +227,35 @@ void WebmapRun::keepWaiting(const std::vector<Statement>& batch, size_t first,
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
                                                StatementKind kind,
                                                const std::string& statement) {
-  announcePlan(selects, {statement, kind});
+  return send(step(selects, kind, statement));
+}
+
+WebmapOutcome<StatementResult> WebmapRun::send(const Step& step) {
+  const Selects selects = step.selects;
+  const Statement& statement = step.statement;
+  announcePlan(&step);
   if (!connection_) {
     return withConnectPatience([&] {
-      return plan_ ? runStatement(values_, *plan_, selects, statement)
-                   : runStatement(values_, selects, statement);
+      return plan_ ? runStatement(values_, *plan_, selects, statement.text)
+                   : runStatement(values_, selects, statement.text);
     });
   }
   if (beginWaits_) {
     const WebmapOutcome<Done> begun = sendBegin();
     if (!begun.ok()) return begun.passOn<StatementResult>();
   }
-  if (std::optional<StatementResult> waited = waitingAnswer(statement)) {
+  if (std::optional<StatementResult> waited = waitingAnswer(step)) {
     const WebmapOutcome<Done> kept = checkTransaction(*waited);
     if (!kept.ok()) return kept.passOn<StatementResult>();
     return *waited;
   }
   if ((selects == Selects::kWebmapDatabase || !expected_.empty()) &&
       connection_->takesSeveralStatements()) {
-    // The statement and those expected after it, in one round trip, with
-    // the webmap database selected in it when it is not yet.
-    std::vector<Statement> batch{{statement, kind}};
-    batch.insert(batch.end(), expected_.begin(), expected_.end());
+    // The step and those expected after it, in one round trip, with the
+    // webmap database selected in it when it is not yet.
+    std::vector<Statement> batch{statement};
+    for (const Step& rider : expected_) batch.push_back(rider.statement);
+    const std::vector<Step> riders = std::move(expected_);
     expected_.clear();
     BatchResult answers;
     const WebmapOutcome<Done> opened = runBatch(batch, selects, answers);
@@ -241,13 +263,13 @@ WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
     WebmapOutcome<StatementResult> sent = answers.answered.empty()
                                               ? lostBeforeAnswer()
                                               : answers.answered.front();
-    keepWaiting(batch, 1, answers);
+    keepWaiting(riders, 1, answers);
     const WebmapOutcome<Done> kept = checkTransaction(sent.value());
     if (!kept.ok()) return kept.passOn<StatementResult>();
     return sent;
   }
   WebmapOutcome<StatementResult> sent = withConnectPatience(
-      [&] { return connection_->run(selects, kind, statement); });
+      [&] { return connection_->run(selects, statement.kind, statement.text); });
   if (!sent.ok()) return sent;
   const WebmapOutcome<Done> kept = checkTransaction(sent.value());
   if (!kept.ok()) return kept.passOn<StatementResult>();
@@ -323,8 +345,10 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     batch.insert(batch.end(), statements.begin() + next,
                  statements.begin() + end);
     const size_t after = batch.size();
+    std::vector<Step> behind;
     if (riders && end == statements.size()) {
-      batch.insert(batch.end(), expected_.begin(), expected_.end());
+      for (const Step& rider : expected_) batch.push_back(rider.statement);
+      behind = std::move(expected_);
       expected_.clear();
     }
     if (!riders && beginWaits_) {
@@ -349,8 +373,7 @@ WebmapOutcome<std::vector<StatementResult>> WebmapRun::sendBatches(
     }
     // The answers of the statements sent behind the upload wait for them.
     if (answers.answered.size() > after - begin) {
-      keepWaiting(std::vector<Statement>(batch.begin() + begin, batch.end()),
-                  after - begin, answers);
+      keepWaiting(behind, after - begin, answers);
       answers.answered.resize(after - begin);
     }
     // A server (or a proxy before it) that does not take several statements
@@ -640,11 +663,16 @@ WebmapOutcome<Written> runWebmapStatement(WebmapRun& run,
                                           const std::string& statement,
                                           MustMatch mustMatch,
                                           StatementKind kind) {
-  WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, kind, statement);
+  return runWebmapStatement(
+      run, run.step(Selects::kWebmapDatabase, kind, statement), mustMatch);
+}
+
+WebmapOutcome<Written> runWebmapStatement(WebmapRun& run, const Step& step,
+                                          MustMatch mustMatch) {
+  WebmapOutcome<StatementResult> sent = run.send(step);
   if (!sent.ok()) return sent.passOn<Written>();
-  return noteWebmapStatement(run, statement, std::move(sent.value()),
-                             mustMatch, kind);
+  return noteWebmapStatement(run, step.statement.text, std::move(sent.value()),
+                             mustMatch, step.statement.kind);
 }
 
 Written noteWebmapStatement(WebmapRun& run, const std::string& statement,
@@ -662,9 +690,9 @@ Written noteWebmapStatement(WebmapRun& run, const std::string& statement,
 }
 
 WebmapOutcome<std::optional<std::string>> queryWebmapCount(
-    WebmapRun& run, const std::string& statement) {
-  const WebmapOutcome<StatementResult> sent =
-      run.send(Selects::kWebmapDatabase, StatementKind::kRead, statement);
+    WebmapRun& run, const Step& step) {
+  const std::string& statement = step.statement.text;
+  const WebmapOutcome<StatementResult> sent = run.send(step);
   if (!sent.ok()) return sent.passOn<std::optional<std::string>>();
   const StatementResult& result = sent.value();
   if (!result.succeeded()) {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/outcome.h"
-#include "webmap/statement_runner.h"
+#include "server/statement_runner.h"
 
 // A database that a rebuild would have to drop although it holds more than
 // the webmap's two tables, or whose content could not be looked up: nothing
@@ -136,6 +136,18 @@ struct RunTally {
   HexesWritten hexesWritten;
 };
 
+// A statement that an operation will send, as the run knows it: the
+// database it needs, and the mark the run gave it when the operation made
+// it (WebmapRun::step), unique within the run. A step that rode ahead in an
+// earlier round trip finds its answer by its mark, never by its text, so
+// that the statements an operation said would follow and those it then
+// sends come from one list.
+struct Step {
+  Statement statement;
+  Selects selects = Selects::kWebmapDatabase;
+  uint64_t mark = 0;
+};
+
 // Owned by the driver: where to connect and how (planConnection), where
 // messages go, the statements that failed and how far the upload came.
 // When one connection carries the run (a server on another machine, or
@@ -145,6 +157,9 @@ struct RunTally {
 class WebmapRun {
  public:
   WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages);
+  // With a plan made before.
+  WebmapRun(WebmapConnectionValues connectTo, const ConnectPlan& plan,
+            std::ostream& messages);
   ~WebmapRun();
 
   bool singleConnection() const { return connection_ != nullptr; }
@@ -155,27 +170,38 @@ class WebmapRun {
   // The first failure that caused the others.
   const FailedStatement& firstFailure() const { return tally_.firstFailure; }
 
-  // Sends one statement. A connect that the server refuses for a moment is
+  // A step of an operation's list, marked anew.
+  Step step(Selects selects, StatementKind kind, std::string statement);
+
+  // Sends one step. A connect that the server refuses for a moment is
   // tried again (see worthAnotherTry and ConnectPatience), with one line
   // when the wait begins to last and one when the run goes on; the
   // statement itself goes out once. Fails with the ConnectProblem when no
   // connection can be opened; a statement that the server refused is a
   // result like any other.
+  // A step whose answer came with an earlier round trip (expectNext) gets
+  // that answer without being sent again.
+  WebmapOutcome<StatementResult> send(const Step& step);
+  // A statement that no list named beforehand, as a step of its own.
   WebmapOutcome<StatementResult> send(Selects selects, StatementKind kind,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
   // server's max_allowed_packet (asked once, before the first statement),
   // at most kBatchBytesMost.
   size_t batchBytes();
-  // On one connection that takes several statements at once: the
-  // statements that the run sends right after the next one it sends, in
-  // this order (on the database that one selects), whenever that one and each
-  // before them succeed (or reads, which change nothing when their answers go
-  // unused). They go out in the same round trip as that one (after the upload's
-  // last batch, for the upload), and their answers wait until they are sent;
-  // one that the server did not get to goes out when it is sent. Nothing
+  // On one connection that takes several statements at once: the steps
+  // that the run sends right after the next one it sends, in this order (on
+  // the database that one selects). Each goes on from the one before it
+  // only when that one succeeded, as the server runs a round trip; so a
+  // step may ride only where its operation sends it whenever the steps
+  // before it succeed, or where it is a read, which changes nothing when its
+  // answer goes unused. They go out in the same round trip as that one
+  // (after the upload's last batch, for the upload), and each answer waits
+  // for its step, found by its mark; one that the server did not get to
+  // goes out when its step is sent. A step sent out of this order (the run
+  // went another way) leaves the answers that wait unused. Nothing
   // otherwise.
-  void expectNext(std::vector<Statement> statements);
+  void expectNext(std::vector<Step> steps);
   // With single-connection: statements that yield no rows, on the webmap
   // database, in batches of up to batchBytes(); one result for each, in
   // order. A statement that
@@ -234,6 +260,8 @@ class WebmapRun {
   const HexesWritten& hexesWritten() const { return tally_.hexesWritten; }
 
  private:
+  // Connects as plan says from the first statement on.
+  void follow(const ConnectPlan& plan);
   // Sends by attempt, trying again a connect that the server refuses for a
   // moment; the attempt's result, or the problem that ends the run.
   template <typename Attempt>
@@ -252,8 +280,7 @@ class WebmapRun {
   // use, with the run's first statement when it needs no database (its
   // answer then waits for it); the line of a server on another machine,
   // once.
-  void announcePlan(Selects selects = Selects::kWebmapDatabase,
-                    const Statement& statement = {});
+  void announcePlan(const Step* step = nullptr);
   // Sends the START TRANSACTION that waits in front of the next statement.
   WebmapOutcome<Done> sendBegin();
   // Sends batch in one round trip on the run's connection (runBatch), trying
@@ -263,12 +290,13 @@ class WebmapRun {
                                Selects selects, BatchResult& answers);
   // From now on one statement a round trip, said once.
   void refuseBatches();
-  // The answer a statement sent ahead got, if it is the next waiting one;
-  // otherwise the waiting answers are dropped.
-  std::optional<StatementResult> waitingAnswer(const std::string& statement);
-  // The answers of the batch's statements from first on (the statements
-  // sent ahead), to wait; those a lost connection took away have failed.
-  void keepWaiting(const std::vector<Statement>& batch, size_t first,
+  // The answer the step got when it was sent ahead, if it is the next
+  // waiting one; otherwise the waiting answers are dropped.
+  std::optional<StatementResult> waitingAnswer(const Step& step);
+  // The answers of the steps that rode in a round trip, to wait for them:
+  // riders[j]'s is answers.answered[first + j]; those a lost connection
+  // took away have failed.
+  void keepWaiting(const std::vector<Step>& riders, size_t first,
                    const BatchResult& answers);
 
   WebmapConnectionValues values_;
@@ -284,10 +312,11 @@ class WebmapRun {
   bool commitAnswerLost_ = false;
   // A START TRANSACTION to go in front of the next statement.
   bool beginWaits_ = false;
-  // Statements to go with the next one (expectNext), and the answers of
-  // those that went so, in order.
-  std::vector<Statement> expected_;
-  std::deque<std::pair<std::string, StatementResult>> waiting_;
+  // Steps to go with the next one (expectNext), and the answers of those
+  // that went so, in order, by mark.
+  std::vector<Step> expected_;
+  std::deque<std::pair<uint64_t, StatementResult>> waiting_;
+  uint64_t lastMark_ = 0;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
   RunTally tally_;
@@ -313,6 +342,9 @@ WebmapOutcome<Written> runWebmapStatement(
     WebmapRun& run, const std::string& statement,
     MustMatch mustMatch = MustMatch::kNothing,
     StatementKind kind = StatementKind::kWrite);
+// The same for a step of an operation's list.
+WebmapOutcome<Written> runWebmapStatement(WebmapRun& run, const Step& step,
+                                          MustMatch mustMatch);
 
 // What a statement that yields no rows came to: kYes, or kNo after printing
 // "Info:   Error updating!" and tallying the failure (as runWebmapStatement
@@ -332,6 +364,6 @@ inline constexpr char kFoundWebmapLine[] =
 // of the validity test and is not tallied;
 // any other failure is.
 WebmapOutcome<std::optional<std::string>> queryWebmapCount(
-    WebmapRun& run, const std::string& statement);
+    WebmapRun& run, const Step& step);
 
 #endif  // ZELKOR_WEBMAP_WEBMAP_RUN_H_

@@ -26,15 +26,6 @@ std::string createMapDescriptionStatement() {
   return createStatement(kMapDescriptionTable, kMapDescriptionColumns, nullptr);
 }
 
-std::string quoteIdentifier(const std::string& name) {
-  std::string quoted = "`";
-  for (char c : name) {
-    if (c == '`') quoted += '`';
-    quoted += c;
-  }
-  return quoted + "`";
-}
-
 const FieldTexts& hexFieldArray(const HexTable& hexes, HexField field) {
   for (const HexFieldEntry& definition : kHexFields) {
     if (definition.field == field) return hexes.*definition.member;

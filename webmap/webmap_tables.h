@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gamedb/hex_table.h"
+#include "server/quote_identifier.h"
 
 // The webmap's tables as every statement names them: in lower case, so that
 // servers which compare table names by case find them too.
@@ -192,9 +193,6 @@ static_assert(readIntoMembersOfTheirOwn<MapDescriptionRow>(
 // The tables' CREATE statements.
 std::string createMapHexStatement();
 std::string createMapDescriptionStatement();
-
-// A database name as one quoted identifier: `name`, backticks doubled.
-std::string quoteIdentifier(const std::string& name);
 
 // The hex field array that a kHexField column takes its value from.
 const FieldTexts& hexFieldArray(const HexTable& hexes, HexField field);

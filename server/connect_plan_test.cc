@@ -1,4 +1,4 @@
-#include "webmap/connect_plan.h"
+#include "server/connect_plan.h"
 
 #include <gtest/gtest.h>
 

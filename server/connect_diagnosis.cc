@@ -1,4 +1,4 @@
-#include "webmap/connect_diagnosis.h"
+#include "server/connect_diagnosis.h"
 
 #include <errmsg.h>
 

@@ -1,4 +1,4 @@
-#include "webmap/host_word.h"
+#include "server/host_word.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // library's error: the address it tried and where that came from, a TLS
 // file setting that names nothing usable, the server's certificate, and the
 // limit an account ran into. Facts only: the stops make the words.
-#ifndef ZELKOR_WEBMAP_CONNECT_DIAGNOSIS_H_
-#define ZELKOR_WEBMAP_CONNECT_DIAGNOSIS_H_
+#ifndef ZELKOR_SERVER_CONNECT_DIAGNOSIS_H_
+#define ZELKOR_SERVER_CONNECT_DIAGNOSIS_H_
 
 #include <optional>
 #include <string>
 
 #include "config/option_files.h"
-#include "webmap/connect_problem.h"
+#include "server/connect_problem.h"
 
 // The first TLS file setting (ssl-ca, ssl-capath, ssl-cert, ssl-key) that
 // names a file the library cannot use, or nothing.
@@ -24,4 +24,4 @@ long limitNamed(const std::string& error);
 void diagnoseConnectFailure(ConnectProblem& problem, const ConnectTarget& tried,
                             const ClientOptionSettings& files);
 
-#endif  // ZELKOR_WEBMAP_CONNECT_DIAGNOSIS_H_
+#endif  // ZELKOR_SERVER_CONNECT_DIAGNOSIS_H_

@@ -6,8 +6,8 @@
 // [zelkor-generator]) for TLS and other client settings; config.txt's host,
 // user, password and database, and the MYSQL_UNIX_PORT and MYSQL_TCP_PORT
 // variables, go before the files.
-#ifndef ZELKOR_WEBMAP_STATEMENT_RUNNER_H_
-#define ZELKOR_WEBMAP_STATEMENT_RUNNER_H_
+#ifndef ZELKOR_SERVER_STATEMENT_RUNNER_H_
+#define ZELKOR_SERVER_STATEMENT_RUNNER_H_
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +17,8 @@
 
 #include "base/outcome.h"
 #include "config/connection_values.h"
-#include "webmap/connect_plan.h"
-#include "webmap/connect_problem.h"
+#include "server/connect_plan.h"
+#include "server/connect_problem.h"
 
 // Which database the statement's connection selects: the webmap database,
 // or none (CREATE DATABASE and DROP DATABASE name it in the statement, so an
@@ -216,4 +216,4 @@ class RunConnection {
   std::unique_ptr<State> state_;
 };
 
-#endif  // ZELKOR_WEBMAP_STATEMENT_RUNNER_H_
+#endif  // ZELKOR_SERVER_STATEMENT_RUNNER_H_

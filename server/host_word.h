@@ -4,13 +4,13 @@
 // IPv6 address, bare ("::1") or in brackets with an optional port ("[::1]",
 // "[::1]:3307"). MySQL++ would read the word itself otherwise, and refuses
 // every IPv6 address.
-#ifndef ZELKOR_WEBMAP_HOST_WORD_H_
-#define ZELKOR_WEBMAP_HOST_WORD_H_
+#ifndef ZELKOR_SERVER_HOST_WORD_H_
+#define ZELKOR_SERVER_HOST_WORD_H_
 
 #include <string>
 
 #include "base/outcome.h"
-#include "webmap/connect_problem.h"
+#include "server/connect_problem.h"
 
 struct ServerAddress {
   std::string host;    // empty for the default (the local server)
@@ -34,4 +34,4 @@ unsigned portFromEnvironment(const char* name);
 // not go over TCP.
 bool isTcp(const ServerAddress& address);
 
-#endif  // ZELKOR_WEBMAP_HOST_WORD_H_
+#endif  // ZELKOR_SERVER_HOST_WORD_H_

@@ -1,7 +1,7 @@
 // Why a connect failed, and what a run found out about it: the facts that a
 // stop's words are made of.
-#ifndef ZELKOR_WEBMAP_CONNECT_PROBLEM_H_
-#define ZELKOR_WEBMAP_CONNECT_PROBLEM_H_
+#ifndef ZELKOR_SERVER_CONNECT_PROBLEM_H_
+#define ZELKOR_SERVER_CONNECT_PROBLEM_H_
 
 #include <optional>
 #include <string>
@@ -134,4 +134,4 @@ struct ConnectProblem {
   bool endedAfterAccept = false;
 };
 
-#endif  // ZELKOR_WEBMAP_CONNECT_PROBLEM_H_
+#endif  // ZELKOR_SERVER_CONNECT_PROBLEM_H_

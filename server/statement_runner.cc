@@ -1,4 +1,4 @@
-#include "webmap/statement_runner.h"
+#include "server/statement_runner.h"
 
 #include <errmsg.h>
 #include <mysql++/dbdriver.h>
@@ -13,10 +13,10 @@
 #include "config/option_files.h"
 #include "platform/process.h"
 #include "platform/tcp_socket.h"
-#include "webmap/connect_diagnosis.h"
-#include "webmap/connect_plan.h"
-#include "webmap/host_word.h"
-#include "webmap/webmap_tables.h"
+#include "server/connect_diagnosis.h"
+#include "server/connect_plan.h"
+#include "server/host_word.h"
+#include "server/quote_identifier.h"
 
 const unsigned kErrorAccessDenied = ER_ACCESS_DENIED_ERROR;
 // MySQL's, and MariaDB's since 10.5; the headers of the client library

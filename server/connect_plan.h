@@ -10,8 +10,8 @@
 // server on another machine is reached over one connection, encrypted
 // whenever the server offers TLS, unless the option files say otherwise
 // (skip-single-connection, skip-ssl).
-#ifndef ZELKOR_WEBMAP_CONNECT_PLAN_H_
-#define ZELKOR_WEBMAP_CONNECT_PLAN_H_
+#ifndef ZELKOR_SERVER_CONNECT_PLAN_H_
+#define ZELKOR_SERVER_CONNECT_PLAN_H_
 
 #include <optional>
 #include <string>
@@ -19,8 +19,8 @@
 #include "base/outcome.h"
 #include "config/connection_values.h"
 #include "config/option_files.h"
-#include "webmap/connect_problem.h"
-#include "webmap/host_word.h"
+#include "server/connect_problem.h"
+#include "server/host_word.h"
 
 struct ConnectPlan {
   ServerAddress address;  // as the host word says it
@@ -62,4 +62,4 @@ ConnectTarget connectTarget(const ServerAddress& address,
 Outcome<ConnectPlan, ConnectProblem> planConnection(
     const WebmapConnectionValues& values, const ClientOptionSettings& files);
 
-#endif  // ZELKOR_WEBMAP_CONNECT_PLAN_H_
+#endif  // ZELKOR_SERVER_CONNECT_PLAN_H_
