@@ -17,7 +17,8 @@ module.exports = [
   {
     // The page's script runs in every browser a player has: plain
     // ECMAScript 2015, one function, with the page's data in M and its
-    // painter in PAINTER.
+    // painter in PAINTER. It is checked as the build joins it from the
+    // parts in mappage/script/ (cmake/run_eslint.cmake), under this name.
     files: ["mappage/map_page.js"],
     languageOptions: {
       ecmaVersion: 2015,

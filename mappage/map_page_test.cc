@@ -534,8 +534,8 @@ TEST(PageDataTest, ThePageAndItsScriptReadTheKeysOfOneTable) {
   std::set<std::string> table;
   for (const PageDataKey& key : kPageDataKeys) table.insert(key.key);
   EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), table);
-  const std::string script =
-      readWholeFile(ZELKOR_SOURCE_DIR "/mappage/map_page.js");
+  // The script as the page carries it, joined from its parts.
+  const std::string script = kMapScript;
   std::set<std::string> read;
   const std::regex keyRead(R"(\bM\.([A-Za-z_]+))");
   for (std::sregex_iterator it(script.begin(), script.end(), keyRead), end;

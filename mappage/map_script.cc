@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// The script itself is mappage/map_page.js, made into a definition of
-// kMapScript at build time (cmake/embed_text.cmake); the painter is
+// The script itself is joined from the parts in mappage/script/
+// (cmake/join_script.cmake) and made into a definition of kMapScript at
+// build time (cmake/embed_text.cmake); the painter is
 // mappage/map_painter.c built for WebAssembly, made into kPainter and
 // kPainterSize (cmake/embed_binary.cmake).
 #include "mappage/map_page_js.inc"

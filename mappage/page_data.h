@@ -1,7 +1,8 @@
 // The page's data: the object M that map_page.cc writes into the page
-// before the page's script, and that map_page.js reads. Each key is named
-// here once, with what it holds; the writer takes the keys from here, and a
-// test holds the script to this table (map_page_test.cc).
+// before the page's script, and that the script (mappage/script/) reads.
+// Each key is named here once, with what it holds; the writer takes the
+// keys from here, and a test holds the script to this table
+// (map_page_test.cc).
 #ifndef ZELKOR_MAPPAGE_PAGE_DATA_H_
 #define ZELKOR_MAPPAGE_PAGE_DATA_H_
 

@@ -1,0 +1,334 @@
+  // The map page's script, part "turns": the turns the page keeps: their
+  // standings, what changed, the chart and table, and stepping through them.
+  // The parts in mappage/script/ are joined into one script inside one
+  // function, in the order that CMakeLists.txt gives
+  // (cmake/join_script.cmake), and share its names.
+
+  // The turns the page keeps (the text of #turns): the newest whole, per
+  // place three numbers of the texts of PoliticalControl, PlanetType and
+  // StarbaseType (0: no hex), each older turn as the places where it
+  // differs from the turn after it; and each turn's time and standings.
+  // Shown: 0 is the newest, the webmap as it is.
+  var TURNS = (function (el) {
+    if (!el) return null;
+    var t = { lists: [], turns: [], widths: [] };
+    el.textContent.split("\n").forEach(function (line) {
+      var w = line.split(" "), head = w[0], last = t.turns[t.turns.length - 1];
+      var text = function (v) { return v === "~" ? "" : value(v); };
+      if (head === "controls" || head === "planets" || head === "starbases") t.lists.push(w.slice(1).map(text));
+      else if (head === "places") t.places = w[1];
+      else if (head === "turn") t.turns.push({ at: Number(w[1]), stand: [], was: [] });
+      else if (head === "stand" && last) last.stand.push([text(w[1])].concat(w.slice(2).map(Number)));
+      else if (head === "was" && last) last.was = w.slice(1);
+    });
+    if (t.lists.length !== 3 || !t.turns.length) return null;
+    t.widths = t.lists.map(function (l) { var w = 1; for (var room = 62; room < l.length + 1; room *= 62) w++; return w; });
+    return t;
+  })(document.getElementById("turns"));
+  var shown = 0, kindsNow = kinds.slice();
+  // The three numbers at digits[at].
+  function triple(digits, at) {
+    var out = [];
+    TURNS.widths.forEach(function (w) {
+      var n = 0;
+      for (var k = 0; k < w; k++) n = n * 62 + digit[digits.charCodeAt(at + k) & 127];
+      out.push(n); at += w;
+    });
+    return out;
+  }
+  // Per place its three numbers at turn i.
+  function stateAt(i) {
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], state = [];
+    for (var p = 0; p < PLACES; p++) state.push(triple(TURNS.places, p * each));
+    for (var t = 1; t <= i; t++) {
+      TURNS.turns[t].was.forEach(function (pair) {
+        var colon = pair.indexOf(":");
+        state[Number(pair.slice(0, colon))] = triple(pair, colon + 1);
+      });
+    }
+    return state;
+  }
+  // The owner of the hex at place p at every kept turn, the newest first:
+  // its triple at the newest turn, then each older turn's where it differs.
+  function ownersOf(p) {
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], n = triple(TURNS.places, p * each);
+    var key = p + ":", owners = [];
+    TURNS.turns.forEach(function (t, i) {
+      if (i > 0) {
+        t.was.forEach(function (pair) { if (pair.indexOf(key) === 0) n = triple(pair, key.length); });
+      }
+      owners.push(n[0] ? TURNS.lists[0][n[0] - 1] : null);
+    });
+    return owners;
+  }
+  // "House Aranth at turns 2-3 of 3; Empire 1 at turn 1 of 3": the owners
+  // of place p over the kept turns, each run of turns once.
+  function ownersText(p) {
+    var owners = ownersOf(p), count = owners.length, parts = [];
+    for (var i = 0; i < count;) {
+      var j = i;
+      while (j + 1 < count && owners[j + 1] === owners[i]) j++;
+      var from = count - j, to = count - i;
+      parts.push((owners[i] === null ? "no hex" : classNameOf(owners[i])) + " at " +
+        (from === to ? "turn " + from : "turns " + from + "\u2013" + to) + " of " + count);
+      i = j + 1;
+    }
+    return parts.join("; ");
+  }
+  // Turn i's hex at place p as texts, or null where there was none.
+  var shownState = null;
+  function turnHex(i, p) {
+    var n = (i === shown && shownState ? shownState : stateAt(i))[p];
+    return n[0] ? [TURNS.lists[0][n[0] - 1], TURNS.lists[1][n[1] - 1], TURNS.lists[2][n[2] - 1]] : null;
+  }
+  function classOf(control) {
+    return /^[0-8]$/.test(control) ? "p" + control : control === "15" ? "p15" : "pu";
+  }
+  function classNameOf(control) {
+    var c = classOf(control), named = nameOf("c", control);
+    if (named) return named;
+    return c === "p15" ? "No control" : c === "pu" ? "Other value " + control : "Empire " + c.slice(1);
+  }
+  function when(seconds) {
+    var d = new Date(seconds * 1000);
+    try { return d.toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" }); } catch (e) { return d.toLocaleString(); }
+  }
+  function plural(n, one, many) { return n + " " + (n === 1 ? one : many); }
+  // What changed from turn i + 1 to turn i: the places (into changed), and
+  // the summary's words.
+  function changesTo(i) {
+    changed = {};
+    var entries = [];
+    if (i + 1 >= TURNS.turns.length) {
+      listChanges(entries);
+      return "The oldest turn this page keeps.";
+    }
+    var before = stateAt(i + 1), now = i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
+    TURNS.turns[i + 1].was.forEach(function (pair) {
+      var p = Number(pair.slice(0, pair.indexOf(":"))), a = before[p], b = now[p];
+      changed[p] = true;
+      if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
+      else other++;
+      entries.push(changeOf(p, a, b));
+    });
+    // Hexes that changed hands first, each group by place.
+    entries.sort(function (e, f) { return e.hands !== f.hands ? (e.hands ? -1 : 1) : e.p - f.p; });
+    listChanges(entries);
+    return plural(hands, "hex changed hands", "hexes changed hands") +
+      (other ? ", " + plural(other, "more hex", "more hexes") + " changed planet, starbase or presence" : "") +
+      " since the turn before (" + when(TURNS.turns[i + 1].at) + ").";
+  }
+  // What became of the hex at place p between the turn before (a) and the
+  // turn shown (b), each three numbers (0: no hex): "House Aranth took
+  // X 0, Y 2 from Empire 1", "X 0, Y 5 lost its planet".
+  function changeOf(p, a, b) {
+    var x = M.x[0] + p % ACROSS, y = M.y[0] + Math.floor(p / ACROSS), where = "X " + x + ", Y " + y;
+    var text = function (list, n) { return TURNS.lists[list][n - 1]; };
+    var entry = function (hands, words) { return { p: p, x: x, y: y, hands: hands, text: words }; };
+    if (!a[0]) return entry(false, where + " came onto the map, " + classNameOf(text(0, b[0])) + "'s");
+    if (!b[0]) return entry(false, where + " left the map");
+    var was = text(0, a[0]), is = text(0, b[0]);
+    if (was !== is) {
+      return entry(true, classOf(is) === "p15" ? classNameOf(was) + " lost " + where + " to no control"
+        : classNameOf(is) + " took " + where + " from " + classNameOf(was));
+    }
+    var parts = [];
+    [[1, "planet"], [2, "starbase"]].forEach(function (kind) {
+      var then = text(kind[0], a[kind[0]]) !== "0", nowHas = text(kind[0], b[kind[0]]) !== "0";
+      if (then && !nowHas) parts.push("lost its " + kind[1]);
+      else if (!then && nowHas) parts.push("gained a " + kind[1]);
+      else if (text(kind[0], a[kind[0]]) !== text(kind[0], b[kind[0]])) parts.push("changed " + kind[1]);
+    });
+    return entry(false, where + " " + (parts.join(" and ") || "changed"));
+  }
+  // The changes at the turn shown, each a button that goes to its hex.
+  var changeList = null;
+  function listChanges(entries) {
+    if (!changeList) return;
+    changeList.textContent = "";
+    entries.forEach(function (e) {
+      var li = document.createElement("li"), b = document.createElement("button");
+      b.type = "button";
+      b.textContent = e.text;
+      b.addEventListener("click", function () { goTo(e.x, e.y); });
+      li.appendChild(b);
+      changeList.appendChild(li);
+    });
+    if (!entries.length) {
+      var none = document.createElement("li");
+      none.textContent = "Nothing: this is the oldest turn the page keeps.";
+      changeList.appendChild(none);
+    }
+  }
+  function showChangeList() {
+    var section = panelAfterStandings("changed", "What changed");
+    changeList = document.createElement("ul");
+    changeList.className = "changes";
+    section.appendChild(changeList);
+  }
+  // The standings of turn i, each with its hexes gained or lost since the
+  // turn before; a control that held hexes then and none now has a row of
+  // its own.
+  var standingsHead = document.querySelector("table.standings thead tr").cloneNode(true);
+  function showStandings(i) {
+    var now = TURNS.turns[i].stand, before = i + 1 < TURNS.turns.length ? TURNS.turns[i + 1].stand : null;
+    var rows = now.slice(), table = document.querySelector("table.standings");
+    if (before) {
+      before.forEach(function (s) {
+        if (!now.some(function (n) { return n[0] === s[0]; })) rows.push([s[0], 0, 0, 0, 0, 0]);
+      });
+    }
+    // The page's own header, with the turns' column after Hexes.
+    var head = standingsHead.cloneNode(true);
+    if (before) {
+      head.insertCell(2).outerHTML = "<th scope=\"col\" title=\"Hexes gained or lost since the turn before\">" +
+        "<span aria-hidden=\"true\">&plusmn;</span><span class=\"sr\">Hexes gained or lost</span></th>";
+    }
+    var body = rows.map(function (s) {
+      var c = classOf(s[0]), was = 0;
+      if (before) before.forEach(function (b) { if (b[0] === s[0]) was = b[1]; });
+      var change = s[1] - was, name = document.createElement("span");
+      name.textContent = classNameOf(s[0]);
+      return "<tr><th scope=\"row\"><button type=\"button\" data-c=\"" + c + "\" aria-pressed=\"" +
+        (highlighted === c) + "\"><span class=\"sw " + c + "\"></span>" + name.innerHTML + "</button></th><td>" +
+        s[1] + "</td>" + (before ? "<td class=\"" + (change > 0 ? "up" : change < 0 ? "down" : "") + "\">" +
+        (change > 0 ? "+" + change : change < 0 ? "&minus;" + -change : "0") + "</td>" : "") +
+        "<td>" + s[2] + "</td><td>" + s[3] + "</td><td>" + s[4] + "</td><td>" + s[5] + "</td></tr>";
+    }).join("");
+    table.tHead.textContent = "";
+    table.tHead.appendChild(head);
+    table.tBodies[0].innerHTML = body;
+    wireClassButtons(table);
+    highlight(highlighted);
+  }
+  var summary = document.getElementById("summary"), turnName = document.getElementById("turnname");
+  function turnLabel(i) {
+    // The newest and the earlier turns alike, the newest said so.
+    return "Turn " + (TURNS.turns.length - i) + " of " + TURNS.turns.length + ", " + when(TURNS.turns[i].at) +
+      (i === 0 ? " (newest)" : "");
+  }
+  // Each control's hexes at every kept turn: a chart, the oldest turn at
+  // its left, and the same figures as a table, for screen readers and for
+  // copying (the chart is hidden from screen readers). Below the
+  // standings, folded.
+  function showHistory() {
+    var controls = [];
+    TURNS.turns.forEach(function (t) {
+      t.stand.forEach(function (s) { if (controls.indexOf(s[0]) < 0) controls.push(s[0]); });
+    });
+    var hexesAt = function (t, control) {
+      var n = 0;
+      t.stand.forEach(function (s) { if (s[0] === control) n = s[1]; });
+      return n;
+    };
+    var section = panelAfterStandings("history", "Hexes by turn");
+    var most = 1, last = Math.max(TURNS.turns.length - 1, 1), W = 300, H = 100;
+    TURNS.turns.forEach(function (t) { controls.forEach(function (c) { most = Math.max(most, hexesAt(t, c)); }); });
+    var svg = "<svg class=\"chart\" viewBox=\"0 0 " + W + " " + H + "\" preserveAspectRatio=\"none\" " +
+      "aria-hidden=\"true\" focusable=\"false\">";
+    controls.forEach(function (c) {
+      var points = TURNS.turns.map(function (t, i) {
+        return ((last - i) * W / last).toFixed(1) + "," + (H - hexesAt(t, c) * (H - 2) / most - 1).toFixed(1);
+      });
+      svg += "<polyline class=\"line " + classOf(c) + "\" points=\"" + points.reverse().join(" ") + "\"/>";
+    });
+    section.insertAdjacentHTML("beforeend", svg + "</svg>");
+    var scroll = document.createElement("div"), table = document.createElement("table");
+    scroll.className = "scroll";
+    scroll.tabIndex = 0;
+    scroll.setAttribute("role", "region");
+    scroll.setAttribute("aria-label", "Hexes by turn, as a table");
+    table.className = "history";
+    var caption = table.createCaption(), headRow = table.createTHead().insertRow(), body = table.createTBody();
+    caption.className = "sr";
+    caption.textContent = "Each control's hexes at each turn the page keeps, the newest first";
+    var cell = function (row, kind, text, scope) {
+      var c = document.createElement(kind);
+      if (scope) c.scope = scope;
+      c.textContent = text;
+      row.appendChild(c);
+      return c;
+    };
+    cell(headRow, "th", "Turn", "col");
+    controls.forEach(function (c) {
+      var th = cell(headRow, "th", "", "col"), sw = document.createElement("span");
+      sw.className = "sw " + classOf(c);
+      th.appendChild(sw);
+      th.appendChild(document.createTextNode(classNameOf(c)));
+    });
+    TURNS.turns.forEach(function (t, i) {
+      var row = body.insertRow();
+      cell(row, "th", turnLabel(i), "row");
+      controls.forEach(function (c) { cell(row, "td", String(hexesAt(t, c))); });
+    });
+    scroll.appendChild(table);
+    section.appendChild(scroll);
+  }
+  // A new folding section of the side panel, folded, right after the
+  // standings: its toggle written as a heading looks, and a heading of its
+  // name before it (a heading inside the toggle is hidden from heading
+  // navigation), for screen readers alone.
+  function panelAfterStandings(id, name) {
+    var section = document.createElement("details"), toggle = document.createElement("summary");
+    var heading = document.createElement("h2"), standings = document.getElementById("standings");
+    section.id = id;
+    toggle.className = "h2";
+    toggle.textContent = name;
+    section.appendChild(toggle);
+    heading.className = "sr";
+    heading.textContent = name;
+    standings.parentNode.insertBefore(section, standings.nextSibling);
+    standings.parentNode.insertBefore(heading, section);
+    return section;
+  }
+  function showTurn(i, announce) {
+    shown = i;
+    shownState = i ? stateAt(i) : null;
+    if (i === 0) kinds.set(kindsNow);
+    else {
+      for (var p = 0; p < PLACES; p++) {
+        var n = shownState[p], control = n[0] ? TURNS.lists[0][n[0] - 1] : null, k = -1;
+        if (control !== null) {
+          var c = classOf(control);
+          for (var j = 0; j < M.k.length; j++) if (M.k[j][0] === c) k = j;
+        }
+        kinds[p] = k < 0 ? -1 : k * 4 + (TURNS.lists[1][n[1] - 1] !== "0" ? 2 : 0) + (TURNS.lists[2][n[2] - 1] !== "0" ? 1 : 0);
+      }
+    }
+    if (painter) new Int8Array(painter.memory.buffer, kindsAt, PLACES).set(kinds);
+    var words = changesTo(i);
+    summary.textContent = words;
+    turnName.textContent = turnLabel(i);
+    // A button that becomes disabled would leave the keyboard's focus on
+    // the page's body: it goes to the other one.
+    var earlier = document.getElementById("earlier"), later = document.getElementById("later");
+    var focused = document.activeElement;
+    earlier.disabled = i + 1 >= TURNS.turns.length;
+    later.disabled = i === 0;
+    if (focused === earlier && earlier.disabled) later.focus();
+    else if (focused === later && later.disabled) earlier.focus();
+    showStandings(i);
+    draw(box());
+    if (chosen) select(chosen[0], chosen[1]);
+    keepInAddress();
+    if (announce) say(turnName.textContent + ". " + words);
+  }
+  // When the page was drawn, in the player's own time.
+  var drawnAt = document.getElementById("drawnat");
+  drawnAt.textContent = when(Number(drawnAt.getAttribute("data-t"))) + " (your time)";
+  if (TURNS && TURNS.turns.length > 1) {
+    showHistory();
+    showChangeList();
+    document.getElementById("turnbar").hidden = false;
+    summary.hidden = false;
+    document.getElementById("earlier").addEventListener("click", function () { showTurn(shown + 1, true); });
+    document.getElementById("later").addEventListener("click", function () { showTurn(shown - 1, true); });
+    var changesButton = document.getElementById("changes");
+    changesButton.hidden = false;
+    changesButton.addEventListener("click", function () {
+      changesShown = !changesShown;
+      changesButton.setAttribute("aria-pressed", String(changesShown));
+      draw(box());
+    });
+    showTurn(0, false);
+  }
