@@ -6,6 +6,7 @@
 
   window.addEventListener("hashchange", function () {
     if (location.hash !== fragmentText()) openFragment(location.hash);
+    else addressKnown = location.hash;
   });
   // The map's box changes size with the window, and also when what stands
   // beside or below it grows (on a phone the panel below the map grows when

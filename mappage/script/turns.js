@@ -27,27 +27,35 @@
   })(document.getElementById("turns"));
   var shown = 0, kindsNow = kinds.slice();
   // The three numbers at digits[at].
-  function triple(digits, at) {
-    var out = [];
-    TURNS.widths.forEach(function (w) {
-      var n = 0;
+  // The three numbers at digits[at] into into[to ... to + 2].
+  function readTriple(digits, at, into, to) {
+    for (var j = 0; j < 3; j++) {
+      var n = 0, w = TURNS.widths[j];
       for (var k = 0; k < w; k++) n = n * 62 + digit[digits.charCodeAt(at + k) & 127];
-      out.push(n); at += w;
-    });
+      into[to + j] = n; at += w;
+    }
+  }
+  function triple(digits, at) {
+    var out = [0, 0, 0];
+    readTriple(digits, at, out, 0);
     return out;
   }
-  // Per place its three numbers at turn i.
+  // Per place its three numbers at turn i, place p's at 3 p ... 3 p + 2 (in
+  // one typed array: a big map's 16,129 places are read at every opening,
+  // where an array per place kept the collector busy).
   function stateAt(i) {
-    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], state = [];
-    for (var p = 0; p < PLACES; p++) state.push(triple(TURNS.places, p * each));
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], state = new Int32Array(3 * PLACES);
+    for (var p = 0; p < PLACES; p++) readTriple(TURNS.places, p * each, state, 3 * p);
     for (var t = 1; t <= i; t++) {
       TURNS.turns[t].was.forEach(function (pair) {
         var colon = pair.indexOf(":");
-        state[Number(pair.slice(0, colon))] = triple(pair, colon + 1);
+        readTriple(pair, colon + 1, state, 3 * Number(pair.slice(0, colon)));
       });
     }
     return state;
   }
+  // Place p's three numbers in a state of stateAt.
+  function placeIn(state, p) { return state.subarray(3 * p, 3 * p + 3); }
   // The owner of the hex at place p at every kept turn, the newest first:
   // its triple at the newest turn, then each older turn's where it differs.
   function ownersOf(p) {
@@ -78,7 +86,7 @@
   // Turn i's hex at place p as texts, or null where there was none.
   var shownState = null;
   function turnHex(i, p) {
-    var n = (i === shown && shownState ? shownState : stateAt(i))[p];
+    var n = placeIn(i === shown && shownState ? shownState : stateAt(i), p);
     return n[0] ? [TURNS.lists[0][n[0] - 1], TURNS.lists[1][n[1] - 1], TURNS.lists[2][n[2] - 1]] : null;
   }
   function classOf(control) {
@@ -89,9 +97,18 @@
     if (named) return named;
     return c === "p15" ? "No control" : c === "pu" ? "Other value " + control : "Empire " + c.slice(1);
   }
+  // A time as the player's browser writes one: one formatter made once,
+  // which is many times quicker than a formatting call for each of the
+  // fifty turns a page may keep.
+  var dateFormat = null;
+  try {
+    dateFormat = new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short" });
+  } catch (e) {
+    dateFormat = null;
+  }
   function when(seconds) {
     var d = new Date(seconds * 1000);
-    try { return d.toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" }); } catch (e) { return d.toLocaleString(); }
+    return dateFormat ? dateFormat.format(d) : d.toLocaleString();
   }
   function plural(n, one, many) { return n + " " + (n === 1 ? one : many); }
   // What changed from turn i + 1 to turn i: the places (into changed), and
@@ -103,9 +120,13 @@
       listChanges(entries);
       return "The oldest turn this page keeps.";
     }
-    var before = stateAt(i + 1), now = i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
+    // A place listed at turn i + 1 holds there the numbers its entry gives;
+    // at the newest turn, those of the newest.
+    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2];
+    var now = i === 0 ? null : i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
     TURNS.turns[i + 1].was.forEach(function (pair) {
-      var p = Number(pair.slice(0, pair.indexOf(":"))), a = before[p], b = now[p];
+      var colon = pair.indexOf(":"), p = Number(pair.slice(0, colon)), a = triple(pair, colon + 1);
+      var b = now ? placeIn(now, p) : triple(TURNS.places, p * each);
       changed[p] = true;
       if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
       else other++;
@@ -281,18 +302,31 @@
     standings.parentNode.insertBefore(heading, section);
     return section;
   }
+  // Shows turn i: the map drawn at it, the chosen hex described at it, the
+  // link naming it; announce: said to a screen reader.
   function showTurn(i, announce) {
+    var words = setTurn(i);
+    draw(box());
+    if (chosen) select(chosen[0], chosen[1]);
+    keepInAddress();
+    if (announce) say(turnName.textContent + ". " + words);
+  }
+  // Turn i as the map's kinds, the summary, the label, the turn buttons and
+  // the standings hold it (the page's opening draws the map once, after);
+  // the summary's words.
+  function setTurn(i) {
     shown = i;
     shownState = i ? stateAt(i) : null;
     if (i === 0) kinds.set(kindsNow);
     else {
       for (var p = 0; p < PLACES; p++) {
-        var n = shownState[p], control = n[0] ? TURNS.lists[0][n[0] - 1] : null, k = -1;
+        var n = 3 * p, control = shownState[n] ? TURNS.lists[0][shownState[n] - 1] : null, k = -1;
         if (control !== null) {
           var c = classOf(control);
           for (var j = 0; j < M.k.length; j++) if (M.k[j][0] === c) k = j;
         }
-        kinds[p] = k < 0 ? -1 : k * 4 + (TURNS.lists[1][n[1] - 1] !== "0" ? 2 : 0) + (TURNS.lists[2][n[2] - 1] !== "0" ? 1 : 0);
+        kinds[p] = k < 0 ? -1 : k * 4 + (TURNS.lists[1][shownState[n + 1] - 1] !== "0" ? 2 : 0) +
+          (TURNS.lists[2][shownState[n + 2] - 1] !== "0" ? 1 : 0);
       }
     }
     if (painter) new Int8Array(painter.memory.buffer, kindsAt, PLACES).set(kinds);
@@ -308,10 +342,7 @@
     if (focused === earlier && earlier.disabled) later.focus();
     else if (focused === later && later.disabled) earlier.focus();
     showStandings(i);
-    draw(box());
-    if (chosen) select(chosen[0], chosen[1]);
-    keepInAddress();
-    if (announce) say(turnName.textContent + ". " + words);
+    return words;
   }
   // When the page was drawn, in the player's own time.
   var drawnAt = document.getElementById("drawnat");
@@ -330,5 +361,5 @@
       changesButton.setAttribute("aria-pressed", String(changesShown));
       draw(box());
     });
-    showTurn(0, false);
+    setTurn(0);
   }

@@ -39,19 +39,26 @@
     if (shown > 0) parts.push("turn=" + TURNS.turns[shown].at);
     return parts.length ? "#" + parts.join("&") : "";
   }
+  // The address as the page last wrote or read it: one that changed since
+  // (a link followed, the address bar edited) waits for its hashchange to
+  // be shown, and is never written over with the view it replaces.
+  var addressKnown = location.hash;
   function keepInAddress() {
     clearTimeout(addressTimer);
     addressTimer = setTimeout(function () {
+      if (location.hash !== addressKnown) return;
       var text = fragmentText();
       if (text !== location.hash) history.replaceState(null, "", text || location.pathname + location.search);
+      addressKnown = location.hash;
     }, 200);
   }
   // Shows the place a fragment names, or the whole map with a note that
   // says why not.
   function openFragment(hash) {
+    addressKnown = hash;
     var text = hash.replace(/^#/, ""), got = {}, readable = true;
     if (!text) {
-      if (TURNS && shown !== 0) showTurn(0, false);
+      if (TURNS && shown !== 0) setTurn(0);
       highlight(keptOnThisMap());
       unchoose(FIRST_NOTE);
       fit();
@@ -80,7 +87,7 @@
       turnUnknown = turn < 0;
       if (turnUnknown) turn = 0;
     }
-    if (TURNS && turn !== shown) showTurn(turn, false);
+    if (TURNS && turn !== shown) setTurn(turn);
     // An empire the map does not show is highlighted by nothing; a link
     // that names none shows the one kept on this device.
     if (got.c === undefined) highlight(keptOnThisMap());
