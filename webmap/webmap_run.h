@@ -1,9 +1,12 @@
-// The run-wide state of the webmap work and the two statement operations the
+// The run-wide state of the webmap work and the statement operations the
 // preparation and the upload are written over. A statement that fails is
 // reported and tallied, and the run goes on; a server that cannot be reached
 // at all, or a database that a rebuild must not drop, ends the webmap work
 // at once: every operation gives back a WebmapOutcome, and one that failed
-// is passed on up to the program without sending anything more.
+// is passed on up to the program without sending anything more. The run
+// keeps the patience with which a connect is tried again, the tries of the
+// whole work after a lost unit, and the tally; how statements go out on one
+// connection is OneConnection's.
 #ifndef ZELKOR_WEBMAP_WEBMAP_RUN_H_
 #define ZELKOR_WEBMAP_WEBMAP_RUN_H_
 
@@ -21,51 +24,9 @@
 
 #include "base/outcome.h"
 #include "server/statement_runner.h"
+#include "webmap/webmap_outcome.h"
 
-// A database that a rebuild would have to drop although it holds more than
-// the webmap's two tables, or whose content could not be looked up: nothing
-// has been dropped, and nothing must be written.
-struct NotAWebmapDatabase {
-  std::string database;
-  // The objects that are not the webmap's, as "table 'posts'", "view 'v'",
-  // ...; empty when the look-up failed.
-  std::vector<std::string> others;
-  // The server's error when the look-up failed, else empty.
-  std::string lookupError;
-};
-
-// On one connection: the connection ended in the middle of the webmap work,
-// or the server undid the upload's transaction (a deadlock, say). Nothing
-// more of that try was sent, on that connection or another, so that no part
-// of the turn is written beside the last.
-struct TransactionLost {
-  std::string error;  // the client library's or the server's
-  // Where the last try was when it was lost.
-  enum class During {
-    kChecks,  // the checks and preparation before the upload
-    kUpload,  // the upload's transaction, before its COMMIT
-    kCommit,  // the COMMIT, whose answer never came
-  } during = During::kUpload;
-  // What this run knew of the webmap when it stopped.
-  enum class Webmap {
-    kNotChecked,  // nothing of the turn was written, nothing dropped
-    kValid,       // found valid, nothing dropped since: the last turn stands
-    kRebuilding,  // found invalid or missing, dropped or created anew
-  } webmap = Webmap::kNotChecked;
-  // A COMMIT of this run went out and its answer was lost: the server may
-  // have taken the turn.
-  bool turnMayHaveLanded = false;
-};
-
-// Why the webmap work ended before its end: no connection could be opened
-// (the server is unreachable or refuses the login; a database that cannot
-// be selected is a failed statement instead), a rebuild would drop more
-// than the webmap, or the upload's transaction was lost.
-using WebmapStop =
-    std::variant<ConnectProblem, NotAWebmapDatabase, TransactionLost>;
-
-template <typename Value>
-using WebmapOutcome = Outcome<Value, WebmapStop>;
+class OneConnection;
 
 // How long a connect that the server refuses for a moment is tried again:
 // pauses from 50 ms, doubling up to 1 s, for at most 30 s per statement.
@@ -110,16 +71,6 @@ struct FailedStatement {
   std::string statement;
 };
 
-// The share of the server's max_allowed_packet that a batch of statements
-// may fill on one connection (the rest is a margin); the most a batch holds
-// however large the packet (MariaDB 10.11 runs a 127 x 127 upload in
-// batches of up to about 850 KB in 0.4 s of its time, in batches of 900 KB
-// and more in 0.85 s); and the bytes a batch holds when the server cannot be
-// asked.
-constexpr size_t kBatchShareOfPacket = 90;  // percent
-constexpr size_t kBatchBytesMost = 704 * 1024;
-constexpr size_t kBatchBytesUnasked = 64 * 1024;
-
 // How many times in all the webmap work is tried when its connection is
 // lost (or the server undoes its transaction).
 constexpr int kUploadTries = 3;
@@ -136,22 +87,11 @@ struct RunTally {
   HexesWritten hexesWritten;
 };
 
-// A statement that an operation will send, as the run knows it: the
-// database it needs, and the mark the run gave it when the operation made
-// it (WebmapRun::step), unique within the run. A step that rode ahead in an
-// earlier round trip finds its answer by its mark, never by its text, so
-// that the statements an operation said would follow and those it then
-// sends come from one list.
-struct Step {
-  Statement statement;
-  Selects selects = Selects::kWebmapDatabase;
-  uint64_t mark = 0;
-};
-
 // Owned by the driver: where to connect and how (planConnection), where
 // messages go, the statements that failed and how far the upload came.
 // When one connection carries the run (a server on another machine, or
-// single-connection), the upload goes in batches and in one transaction.
+// single-connection), it sends through a OneConnection: the upload goes in
+// batches and in one transaction.
 // A run against a server on another machine says how it reaches it, in one
 // line before its first statement.
 class WebmapRun {
@@ -266,67 +206,25 @@ class WebmapRun {
   // moment; the attempt's result, or the problem that ends the run.
   template <typename Attempt>
   WebmapOutcome<StatementResult> withConnectPatience(Attempt attempt);
-  // On one connection: the stop of a statement whose connection ended
-  // outside the transaction, or of any statement once the transaction's
-  // unit is lost.
-  WebmapOutcome<Done> checkTransaction(const StatementResult& result);
-  WebmapOutcome<Done> beginTransaction();
-  WebmapOutcome<Done> commitTransaction();
-  // The stop of a START TRANSACTION that failed.
-  WebmapOutcome<Done> beginFailed(const StatementResult& result);
-  // Nothing sent ahead, waiting or expected: a try begins anew.
-  void forgetSentAhead();
-  // On one connection, asks the server's packet size and whether TLS is in
-  // use, with the run's first statement when it needs no database (its
-  // answer then waits for it); the line of a server on another machine,
-  // once.
-  void announcePlan(const Step* step = nullptr);
-  // Sends the START TRANSACTION that waits in front of the next statement.
-  WebmapOutcome<Done> sendBegin();
-  // Sends batch in one round trip on the run's connection (runBatch), trying
-  // again a connect that the server refuses for a moment; its answers go
-  // into answers.
-  WebmapOutcome<Done> runBatch(const std::vector<Statement>& batch,
-                               Selects selects, BatchResult& answers);
-  // From now on one statement a round trip, said once.
-  void refuseBatches();
-  // The answer the step got when it was sent ahead, if it is the next
-  // waiting one; otherwise the waiting answers are dropped.
-  std::optional<StatementResult> waitingAnswer(const Step& step);
-  // The answers of the steps that rode in a round trip, to wait for them:
-  // riders[j]'s is answers.answered[first + j]; those a lost connection
-  // took away have failed.
-  void keepWaiting(const std::vector<Step>& riders, size_t first,
-                   const BatchResult& answers);
+  // With a connection per statement: the line of a server on another
+  // machine, once, asked on a connection of its own before the first
+  // statement.
+  void announcePlan();
 
   WebmapConnectionValues values_;
   std::optional<ConnectPlan> plan_;
   bool announced_ = true;
   std::ostream* out_;
-  std::unique_ptr<RunConnection> connection_;
-  bool batchesRefused_ = false;
-  std::optional<size_t> batchBytes_;
-  bool inTransaction_ = false;
-  bool committing_ = false;
+  // When one connection carries the run.
+  std::unique_ptr<OneConnection> connection_;
   TransactionLost::Webmap webmap_ = TransactionLost::Webmap::kNotChecked;
+  // A COMMIT of some try lost its answer.
   bool commitAnswerLost_ = false;
-  // A START TRANSACTION to go in front of the next statement.
-  bool beginWaits_ = false;
-  // Steps to go with the next one (expectNext), and the answers of those
-  // that went so, in order, by mark.
-  std::vector<Step> expected_;
-  std::deque<std::pair<uint64_t, StatementResult>> waiting_;
   uint64_t lastMark_ = 0;
   const ConnectPatience patience_;
   bool reachedServer_ = false;
   RunTally tally_;
 };
-
-// The line of a run against a server on another machine: how it reaches
-// the server (one connection or one per statement), whether the connection
-// is encrypted (as its first connection told) and whether the server's
-// certificate is checked.
-std::string connectPlanLine(const ConnectPlan& plan, bool encrypted);
 
 // What runWebmapStatement asks of a statement besides being accepted.
 enum class MustMatch { kNothing, kARow };

@@ -35,11 +35,11 @@ class WebmapStepsTest : public ::testing::Test {
   }
 
   int64_t rows(int n) {
-    return std::stoll(query("SELECT COUNT(*) FROM t WHERE n = " +
-                                std::to_string(n),
-                            database_)
-                          .at(0)
-                          .at(0));
+    return std::stoll(
+        query("SELECT COUNT(*) FROM t WHERE n = " + std::to_string(n),
+              database_)
+            .at(0)
+            .at(0));
   }
 
   std::string database_ = uniqueName("steps");
@@ -48,11 +48,11 @@ class WebmapStepsTest : public ::testing::Test {
 
 TEST_F(WebmapStepsTest, AStepSentAheadIsAnsweredOnceAndNotSentAgain) {
   std::unique_ptr<WebmapRun> run = oneConnectionRun();
-  const Step insert = run->step(Selects::kWebmapDatabase,
-                                StatementKind::kWrite, "INSERT INTO t VALUES (1)");
+  const Step insert = run->step(Selects::kWebmapDatabase, StatementKind::kWrite,
+                                "INSERT INTO t VALUES (1)");
   run->expectNext({insert});
-  const WebmapOutcome<StatementResult> first = run->send(
-      Selects::kWebmapDatabase, StatementKind::kRead, "SELECT 1");
+  const WebmapOutcome<StatementResult> first =
+      run->send(Selects::kWebmapDatabase, StatementKind::kRead, "SELECT 1");
   ASSERT_TRUE(first.ok());
   ASSERT_TRUE(first.value().succeeded()) << first.value().error;
   ASSERT_EQ((Rows{{"1"}}), first.value().rows);
@@ -71,9 +71,9 @@ TEST_F(WebmapStepsTest, AStatementOfTheSameTextIsNotTheStep) {
   std::unique_ptr<WebmapRun> run = oneConnectionRun();
   run->expectNext({run->step(Selects::kWebmapDatabase, StatementKind::kWrite,
                              "INSERT INTO t VALUES (2)")});
-  ASSERT_TRUE(run->send(Selects::kWebmapDatabase, StatementKind::kRead,
-                        "SELECT 2")
-                  .ok());
+  ASSERT_TRUE(
+      run->send(Selects::kWebmapDatabase, StatementKind::kRead, "SELECT 2")
+          .ok());
   EXPECT_EQ(1, rows(2));
   // Another INSERT that happens to read the same: the server gets it, and
   // the table holds both rows.
