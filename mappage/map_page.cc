@@ -158,11 +158,6 @@ std::string nameOf(const std::map<std::string, std::string>& names,
   return found == names.end() ? "" : escapeHtml(found->second);
 }
 
-// The value a control class stands for ("3" for "p3", "15" for "p15").
-std::string controlValueOf(const std::string& controlClass) {
-  return controlClass == kOtherControlClass ? "" : controlClass.substr(1);
-}
-
 // The names as the page's script reads them: per kind, an object of value
 // to name, each text written as the data writes its values.
 std::string namesData(const PageNames& names) {
@@ -478,7 +473,7 @@ std::string legendSection(const LegendEntries& legend,
   for (const std::string& c : controlClasses()) {
     if (legend.controls.count(c) == 0) continue;
     std::string name = controlName(c);
-    const std::string named = nameOf(names.empires, controlValueOf(c));
+    const std::string named = nameOf(names.empires, controlValue(c));
     if (!named.empty()) name = named + " (" + name + ")";
     if (c == kOtherControlClass) {
       std::string values;
@@ -701,7 +696,8 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "," + std::to_string(layout.maxRow) + "]," +
       dataKey(page_data::kColumnNames) + columnNames() + "," +
       dataKey(page_data::kWidening) + widening() + "," +
-      dataKey(page_data::kNames) + namesData(names) + "," + data +
+      dataKey(page_data::kNames) + namesData(names) + "," +
+      dataKey(page_data::kValueRules) + valueRulesData() + "," + data +
       "};\nvar PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";
   page.html = std::move(html);

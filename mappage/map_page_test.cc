@@ -43,6 +43,10 @@ TEST(MapStyleTest, ColourAndClassOfEveryPoliticalControlCode) {
     EXPECT_EQ(c.cssClass, controlClass(c.code)) << c.code;
     EXPECT_EQ(c.colour, controlFill(controlClass(c.code))) << c.code;
     EXPECT_EQ(c.name, controlName(controlClass(c.code))) << c.code;
+    // The text a class stands for, none for the class of the others.
+    EXPECT_EQ(std::string(c.cssClass) == "pu" ? "" : c.code,
+              controlValue(controlClass(c.code)))
+        << c.code;
   }
   // The page's style sheet gives each class's legend swatch its colour (a
   // hatch for other values).
@@ -62,6 +66,21 @@ TEST(MapStyleTest, ColourAndClassOfEveryPoliticalControlCode) {
                       "0 3px,#444 3px 5px)}"));
   EXPECT_NE(std::string::npos,
             html.find(".line.pu{stroke:#444;stroke-dasharray:4 2}"));
+}
+
+// The script gets the same rules in the page's data: each value with a
+// class of its own, the class and name of the others, the code without a
+// marker and the class of no control.
+TEST(MapStyleTest, TheScriptGetsTheSameRulesInThePageData) {
+  const std::string rules =
+      "o:[[[\"0\",\"p0\",\"Empire 0\"],[\"1\",\"p1\",\"Empire 1\"],"
+      "[\"2\",\"p2\",\"Empire 2\"],[\"3\",\"p3\",\"Empire 3\"],"
+      "[\"4\",\"p4\",\"Empire 4\"],[\"5\",\"p5\",\"Empire 5\"],"
+      "[\"6\",\"p6\",\"Empire 6\"],[\"7\",\"p7\",\"Empire 7\"],"
+      "[\"8\",\"p8\",\"Empire 8\"],[\"15\",\"p15\",\"No control\"]],"
+      "[\"pu\",\"Other value\"],\"0\",\"p15\"],";
+  EXPECT_NE(std::string::npos,
+            renderMapPage(WebmapContent{}).html.find(rules));
 }
 
 TEST(MapStyleTest, GlyphOfEveryTerrainCodeAndMarkers) {
@@ -134,7 +153,11 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
                 "\"CurrentVictoryPoints\",\"BaseSpeedPoints\","
                 "\"CurrentSpeedPoints\",\"LOCKED\",\"LOCKID\"],"
                 "r:[0,1,2,3,4,5,6,7,7,8,8,\"1\",\"1\",\"\",\"\"],"
-                "m:{c:{},t:{},e:{},b:{}},"
+                "m:{c:{},t:{},e:{},b:{}},o:["))
+      << page.html;
+  EXPECT_NE(std::string::npos,
+            page.html.find(
+                "\"0\",\"p15\"],"
                 "k:[[\"p0\",\"#332288\"],[\"p3\",\"#117733\"],"
                 "[\"p8\",\"#AA4499\"],[\"p15\",\"#DDDDDD\"]],g:[\"12\"],"
                 "c:[0,1,3,2],t:[0],e:[0],b:[0],"))
@@ -158,12 +181,17 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
             page.html.find("<h1>Webmap: map of 2 columns x 2 rows, 4 hexes "
                            "drawn</h1>"));
   EXPECT_EQ(std::string::npos, page.html.find("class=\"warning\""));
-  // The legend names what the map uses, and nothing else.
+  // The legend names what the map uses, and nothing else (the script's
+  // data names every class, for the turns kept).
+  const size_t legendAt = page.html.find("id=\"legend\"");
+  ASSERT_NE(std::string::npos, legendAt);
+  const std::string legend =
+      page.html.substr(legendAt, page.html.find("</details>", legendAt) - legendAt);
   for (const char* used : {"Empire 0", "Empire 3", "Empire 8", "No control",
                            "<b>12</b>: TerrainType 4096"}) {
-    EXPECT_NE(std::string::npos, page.html.find(used)) << used;
+    EXPECT_NE(std::string::npos, legend.find(used)) << used;
   }
-  EXPECT_EQ(std::string::npos, page.html.find("Empire 4"));
+  EXPECT_EQ(std::string::npos, legend.find("Empire 4"));
   EXPECT_EQ(std::string::npos, page.html.find("a planet (PlanetType"));
   // Without the script, the page says what it needs.
   EXPECT_NE(std::string::npos,
@@ -523,8 +551,8 @@ TEST(PageDataTest, ThePageAndItsScriptReadTheKeysOfOneTable) {
   const size_t data = html.find("var M={");
   ASSERT_NE(std::string::npos, data);
   const std::vector<std::string> written = topLevelKeys(html, data + 6);
-  EXPECT_EQ((std::vector<std::string>{"x", "y", "n", "r", "m", "k", "g", "c",
-                                      "t", "e", "b", "v", "p", "d"}),
+  EXPECT_EQ((std::vector<std::string>{"x", "y", "n", "r", "m", "o", "k", "g",
+                                      "c", "t", "e", "b", "v", "p", "d"}),
             written);
   const size_t namesAt = html.find("m:{", data);
   ASSERT_NE(std::string::npos, namesAt);

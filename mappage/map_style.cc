@@ -2,26 +2,31 @@
 
 namespace {
 
-// The fill of each control class, written only here: Paul Tol's "muted"
-// qualitative scheme, in his order, for empires 0 ... 8, then his pale grey
-// for no control; any other value is hatched (by the page's script, which
-// gets no fill for it), so that it never looks like a hole in the map.
+// Each control class, written only here: the PoliticalControl text that has
+// it (every other text has the last), what the legend calls it, and its
+// fill: Paul Tol's "muted" qualitative scheme, in his order, for empires 0
+// ... 8, then his pale grey for no control; any other value is hatched (by
+// the page's script, which gets no fill for it), so that it never looks like
+// a hole in the map. The page's script gets the same rules in its data
+// (valueRulesData).
 const struct {
+  const char* value;  // nullptr: every text that no other class has
   const char* controlClass;
+  const char* name;
   const char* fill;    // of a hex
   const char* swatch;  // the legend's, as a CSS background
 } kControlPalette[] = {
-    {"p0", "#332288", "#332288"},
-    {"p1", "#88CCEE", "#88CCEE"},
-    {"p2", "#44AA99", "#44AA99"},
-    {"p3", "#117733", "#117733"},
-    {"p4", "#999933", "#999933"},
-    {"p5", "#DDCC77", "#DDCC77"},
-    {"p6", "#CC6677", "#CC6677"},
-    {"p7", "#882255", "#882255"},
-    {"p8", "#AA4499", "#AA4499"},
-    {"p15", "#DDDDDD", "#DDDDDD"},
-    {"pu", "",
+    {"0", "p0", "Empire 0", "#332288", "#332288"},
+    {"1", "p1", "Empire 1", "#88CCEE", "#88CCEE"},
+    {"2", "p2", "Empire 2", "#44AA99", "#44AA99"},
+    {"3", "p3", "Empire 3", "#117733", "#117733"},
+    {"4", "p4", "Empire 4", "#999933", "#999933"},
+    {"5", "p5", "Empire 5", "#DDCC77", "#DDCC77"},
+    {"6", "p6", "Empire 6", "#CC6677", "#CC6677"},
+    {"7", "p7", "Empire 7", "#882255", "#882255"},
+    {"8", "p8", "Empire 8", "#AA4499", "#AA4499"},
+    {"15", kNoControlClass, "No control", "#DDDDDD", "#DDDDDD"},
+    {nullptr, kOtherControlClass, "Other value", "",
      "repeating-linear-gradient(45deg,#fff 0 3px,#444 3px 5px)"},
 };
 
@@ -37,11 +42,12 @@ const struct {
 }  // namespace
 
 std::string controlClass(const std::string& politicalControl) {
-  if (politicalControl.size() == 1 && politicalControl[0] >= '0' &&
-      politicalControl[0] <= '8') {
-    return "p" + politicalControl;
+  for (const auto& entry : kControlPalette) {
+    if (entry.value != nullptr && politicalControl == entry.value) {
+      return entry.controlClass;
+    }
   }
-  return politicalControl == "15" ? "p15" : kOtherControlClass;
+  return kOtherControlClass;
 }
 
 std::string controlFill(const std::string& controlClass) {
@@ -74,9 +80,35 @@ std::vector<std::string> controlClasses() {
 }
 
 std::string controlName(const std::string& controlClass) {
-  if (controlClass == "p15") return "No control";
-  if (controlClass == kOtherControlClass) return "Other value";
-  return "Empire " + controlClass.substr(1);
+  for (const auto& entry : kControlPalette) {
+    if (controlClass == entry.controlClass) return entry.name;
+  }
+  return controlName(kOtherControlClass);
+}
+
+std::string controlValue(const std::string& controlClass) {
+  for (const auto& entry : kControlPalette) {
+    if (controlClass == entry.controlClass && entry.value != nullptr) {
+      return entry.value;
+    }
+  }
+  return "";
+}
+
+std::string valueRulesData() {
+  std::string own;
+  std::string other;
+  for (const auto& entry : kControlPalette) {
+    if (entry.value == nullptr) {
+      other = std::string("[\"") + entry.controlClass + "\",\"" + entry.name +
+              "\"]";
+      continue;
+    }
+    own += std::string(own.empty() ? "" : ",") + "[\"" + entry.value +
+           "\",\"" + entry.controlClass + "\",\"" + entry.name + "\"]";
+  }
+  return "[[" + own + "]," + other + ",\"" + kNoMarkerCode + "\",\"" +
+         kNoControlClass + "\"]";
 }
 
 std::string terrainGlyph(const std::string& terrainType) {
@@ -86,7 +118,7 @@ std::string terrainGlyph(const std::string& terrainType) {
   return "?";
 }
 
-bool showsMarker(const std::string& code) { return code != "0"; }
+bool showsMarker(const std::string& code) { return code != kNoMarkerCode; }
 
 std::string escapeHtml(const std::string& text) {
   std::string escaped;

@@ -9,6 +9,10 @@
 
 // The class of any political control value that is no empire and not 15.
 constexpr char kOtherControlClass[] = "pu";
+// The class of 15, no control.
+constexpr char kNoControlClass[] = "p15";
+// The planet or starbase code that shows no marker.
+constexpr char kNoMarkerCode[] = "0";
 
 // The CSS class of a political control code: "p0" ... "p8" for the empires,
 // "p15" for no control, "pu" for any other text.
@@ -27,6 +31,10 @@ std::string controlRules();
 // Every control class, in the legend's order.
 std::vector<std::string> controlClasses();
 
+// The political control text that has a control class ("3" for "p3",
+// "15" for "p15"); "" for the class of every other text.
+std::string controlValue(const std::string& controlClass);
+
 // What the legend calls a control class: "Empire 3", "No control",
 // "Other value".
 std::string controlName(const std::string& controlClass);
@@ -38,6 +46,12 @@ std::string terrainGlyph(const std::string& terrainType);
 
 // Whether a planet or starbase code shows a marker: any text but "0".
 bool showsMarker(const std::string& code);
+
+// The same rules as the page's script reads them (its data's value rules):
+// [[[value, class, name] for each control text with a class of its own],
+// [the class and name of every other text], the code that shows no marker,
+// the class of no control].
+std::string valueRulesData();
 
 // Text made safe for HTML and SVG content and attribute values: & < > " '
 // become entities.

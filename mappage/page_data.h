@@ -20,6 +20,7 @@ inline constexpr char kYRange[] = "y";
 inline constexpr char kColumnNames[] = "n";
 inline constexpr char kWidening[] = "r";
 inline constexpr char kNames[] = "m";
+inline constexpr char kValueRules[] = "o";
 inline constexpr char kClasses[] = "k";
 inline constexpr char kGlyphs[] = "g";
 inline constexpr char kClassOfText[] = "c";
@@ -48,6 +49,11 @@ inline constexpr PageDataKey kPageDataKeys[] = {
     {page_data::kNames,
      "the admin's names: per kind (kPageNameKinds) an object of the "
      "webmap's text of a value to its name"},
+    {page_data::kValueRules,
+     "how a value looks: [[value, class, name] for each PoliticalControl "
+     "text with a class of its own, [class, name] of every other text, the "
+     "PlanetType or StarbaseType text that shows no marker, the class of no "
+     "control]"},
     {page_data::kClasses,
      "the control classes shown, each [class, fill colour]"},
     {page_data::kGlyphs, "the terrain glyphs shown"},

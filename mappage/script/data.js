@@ -121,3 +121,26 @@
     var named = M.m[kind], key = Object.keys(named).filter(function (k) { return value(k) === v; })[0];
     return key === undefined ? "" : value(named[key]);
   }
+  // How a value looks, by the rules the page's data gives (M.o, from the
+  // same table as the legend): a PoliticalControl text's class and name,
+  // and the PlanetType or StarbaseType text that shows no marker.
+  function ownClass(control) {
+    for (var i = 0; i < M.o[0].length; i++) if (M.o[0][i][0] === control) return M.o[0][i];
+    return null;
+  }
+  function classOf(control) {
+    var own = ownClass(control);
+    return own ? own[1] : M.o[1][0];
+  }
+  function classNameOf(control) {
+    var named = nameOf("c", control), own = ownClass(control);
+    return named || (own ? own[2] : M.o[1][1] + " " + control);
+  }
+  // The text of a class that one text has, or null (the class of every
+  // other text).
+  function valueOfClass(c) {
+    for (var i = 0; i < M.o[0].length; i++) if (M.o[0][i][1] === c) return M.o[0][i][0];
+    return null;
+  }
+  function showsMarker(text) { return text !== M.o[2]; }
+  var NO_CONTROL = M.o[3];

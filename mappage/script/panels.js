@@ -51,8 +51,8 @@
       (nameOf("c", control) ? " (PoliticalControl " + control + ")" : ""));
     put(about, "Terrain", named("t", "TerrainType", terrain) + ", the " + M.g[glyphs[i]] + " on the map");
     if (then !== null) {
-      put(about, "Planet", kind === "0" ? "none" : named("e", "PlanetType", kind));
-      put(about, "Starbase", base === "0" ? "none" : named("b", "StarbaseType", base));
+      put(about, "Planet", showsMarker(kind) ? named("e", "PlanetType", kind) : "none");
+      put(about, "Starbase", showsMarker(base) ? named("b", "StarbaseType", base) : "none");
     }
     put(about, "Points", "economic " + at("CurrentEconomicPoints") + " (base " + at("BaseEconomicPoints") +
       "), victory " + at("CurrentVictoryPoints") + " (base " + at("BaseVictoryPoints") + ")" +

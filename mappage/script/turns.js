@@ -89,14 +89,6 @@
     var n = placeIn(i === shown && shownState ? shownState : stateAt(i), p);
     return n[0] ? [TURNS.lists[0][n[0] - 1], TURNS.lists[1][n[1] - 1], TURNS.lists[2][n[2] - 1]] : null;
   }
-  function classOf(control) {
-    return /^[0-8]$/.test(control) ? "p" + control : control === "15" ? "p15" : "pu";
-  }
-  function classNameOf(control) {
-    var c = classOf(control), named = nameOf("c", control);
-    if (named) return named;
-    return c === "p15" ? "No control" : c === "pu" ? "Other value " + control : "Empire " + c.slice(1);
-  }
   // A time as the player's browser writes one: one formatter made once,
   // which is many times quicker than a formatting call for each of the
   // fifty turns a page may keep.
@@ -150,12 +142,12 @@
     if (!b[0]) return entry(false, where + " left the map");
     var was = text(0, a[0]), is = text(0, b[0]);
     if (was !== is) {
-      return entry(true, classOf(is) === "p15" ? classNameOf(was) + " lost " + where + " to no control"
+      return entry(true, classOf(is) === NO_CONTROL ? classNameOf(was) + " lost " + where + " to no control"
         : classNameOf(is) + " took " + where + " from " + classNameOf(was));
     }
     var parts = [];
     [[1, "planet"], [2, "starbase"]].forEach(function (kind) {
-      var then = text(kind[0], a[kind[0]]) !== "0", nowHas = text(kind[0], b[kind[0]]) !== "0";
+      var then = showsMarker(text(kind[0], a[kind[0]])), nowHas = showsMarker(text(kind[0], b[kind[0]]));
       if (then && !nowHas) parts.push("lost its " + kind[1]);
       else if (!then && nowHas) parts.push("gained a " + kind[1]);
       else if (text(kind[0], a[kind[0]]) !== text(kind[0], b[kind[0]])) parts.push("changed " + kind[1]);
@@ -325,8 +317,8 @@
           var c = classOf(control);
           for (var j = 0; j < M.k.length; j++) if (M.k[j][0] === c) k = j;
         }
-        kinds[p] = k < 0 ? -1 : k * 4 + (TURNS.lists[1][shownState[n + 1] - 1] !== "0" ? 2 : 0) +
-          (TURNS.lists[2][shownState[n + 2] - 1] !== "0" ? 1 : 0);
+        kinds[p] = k < 0 ? -1 : k * 4 + (showsMarker(TURNS.lists[1][shownState[n + 1] - 1]) ? 2 : 0) +
+          (showsMarker(TURNS.lists[2][shownState[n + 2] - 1]) ? 1 : 0);
       }
     }
     if (painter) new Int8Array(painter.memory.buffer, kindsAt, PLACES).set(kinds);

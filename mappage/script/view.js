@@ -31,9 +31,9 @@
       var g = gridAt(vb.x + vb.w / 2, vb.y + vb.h / 2);
       parts.push("zoom=" + rounded(wholeMapView().w / vb.w), "view=" + rounded(g[0]) + "," + rounded(g[1]));
     }
-    // An empire's class is "p" and its control value; the class of the
-    // other values names no one value, and stays out of links.
-    if (highlighted !== null && /^p\d+$/.test(highlighted)) parts.push("c=" + highlighted.slice(1));
+    // A class that one control value has goes by that value; the class of
+    // the other values names no one value, and stays out of links.
+    if (highlighted !== null && valueOfClass(highlighted) !== null) parts.push("c=" + valueOfClass(highlighted));
     // An earlier turn by the time it was drawn, which stays its own as
     // turns are added (its number among them does not).
     if (shown > 0) parts.push("turn=" + TURNS.turns[shown].at);
@@ -91,7 +91,10 @@
     // An empire the map does not show is highlighted by nothing; a link
     // that names none shows the one kept on this device.
     if (got.c === undefined) highlight(keptOnThisMap());
-    else highlight(readable && document.querySelector("[data-c=p" + got.c + "]") ? "p" + got.c : null);
+    else {
+      var linked = readable && ownClass(got.c) ? classOf(got.c) : null;
+      highlight(linked && document.querySelector("[data-c=" + linked + "]") ? linked : null);
+    }
     var x = parseInt(got.x, 10), y = parseInt(got.y, 10);
     if (!readable || (got.x !== undefined && placeOf(x, y) < 0)) {
       fit();
