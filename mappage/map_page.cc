@@ -462,6 +462,13 @@ std::string namedTypes(const std::map<std::string, std::string>& names,
   return list;
 }
 
+// The digits each number takes in the turns' text, as the script reads it.
+std::string turnDigitsData(const TurnHistory& history) {
+  const TurnDigitWidths w = turnDigitWidths(history);
+  return "[" + std::to_string(w.control) + "," + std::to_string(w.planet) +
+         "," + std::to_string(w.starbase) + "]";
+}
+
 // The legend of the colours, terrain numbers and markers the map uses; an
 // empire's entry highlights its hexes.
 std::string legendSection(const LegendEntries& legend,
@@ -697,7 +704,9 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       dataKey(page_data::kColumnNames) + columnNames() + "," +
       dataKey(page_data::kWidening) + widening() + "," +
       dataKey(page_data::kNames) + namesData(names) + "," +
-      dataKey(page_data::kValueRules) + valueRulesData() + "," + data +
+      dataKey(page_data::kValueRules) + valueRulesData() + "," +
+      dataKey(page_data::kTurnDigits) + turnDigitsData(carried.history) +
+      "," + data +
       "};\nvar PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";
   page.html = std::move(html);

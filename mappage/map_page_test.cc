@@ -157,7 +157,7 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
       << page.html;
   EXPECT_NE(std::string::npos,
             page.html.find(
-                "\"0\",\"p15\"],"
+                "\"0\",\"p15\"],w:[1,1,1],"
                 "k:[[\"p0\",\"#332288\"],[\"p3\",\"#117733\"],"
                 "[\"p8\",\"#AA4499\"],[\"p15\",\"#DDDDDD\"]],g:[\"12\"],"
                 "c:[0,1,3,2],t:[0],e:[0],b:[0],"))
@@ -551,8 +551,8 @@ TEST(PageDataTest, ThePageAndItsScriptReadTheKeysOfOneTable) {
   const size_t data = html.find("var M={");
   ASSERT_NE(std::string::npos, data);
   const std::vector<std::string> written = topLevelKeys(html, data + 6);
-  EXPECT_EQ((std::vector<std::string>{"x", "y", "n", "r", "m", "o", "k", "g",
-                                      "c", "t", "e", "b", "v", "p", "d"}),
+  EXPECT_EQ((std::vector<std::string>{"x", "y", "n", "r", "m", "o", "w", "k",
+                                      "g", "c", "t", "e", "b", "v", "p", "d"}),
             written);
   const size_t namesAt = html.find("m:{", data);
   ASSERT_NE(std::string::npos, namesAt);

@@ -21,6 +21,7 @@ inline constexpr char kColumnNames[] = "n";
 inline constexpr char kWidening[] = "r";
 inline constexpr char kNames[] = "m";
 inline constexpr char kValueRules[] = "o";
+inline constexpr char kTurnDigits[] = "w";
 inline constexpr char kClasses[] = "k";
 inline constexpr char kGlyphs[] = "g";
 inline constexpr char kClassOfText[] = "c";
@@ -54,6 +55,9 @@ inline constexpr PageDataKey kPageDataKeys[] = {
      "text with a class of its own, [class, name] of every other text, the "
      "PlanetType or StarbaseType text that shows no marker, the class of no "
      "control]"},
+    {page_data::kTurnDigits,
+     "the digits of 62 that each of a place's numbers takes in the turns' "
+     "text (#turns): [PoliticalControl, PlanetType, StarbaseType]"},
     {page_data::kClasses,
      "the control classes shown, each [class, fill colour]"},
     {page_data::kGlyphs, "the terrain glyphs shown"},

@@ -96,13 +96,20 @@ std::string listLine(const char* name, const TextList& list) {
   return line + "\n";
 }
 
-std::string turnsText(const TurnHistory& history) {
+// The lists of texts that the turns' text of history holds, and the
+// digits each number takes.
+Lists listsOf(const TurnHistory& history) {
   Lists lists;
   for (const TurnHex& hex : history.newest) lists.note(hex);
   for (const KeptTurn& turn : history.turns) {
     for (const auto& [place, hex] : turn.differences) lists.note(hex);
   }
   lists.fixWidths();
+  return lists;
+}
+
+std::string turnsText(const TurnHistory& history) {
+  Lists lists = listsOf(history);
   std::string text = std::string(kFirstLine) + "\n";
   const TurnBox& box = history.box;
   text += "box " + std::to_string(box.minColumn) + " " +
@@ -372,6 +379,12 @@ bool operator==(const TurnBox& a, const TurnBox& b) {
 
 std::string turnHistoryElement(const TurnHistory& history) {
   return kOpening + turnsText(history) + kClosing;
+}
+
+TurnDigitWidths turnDigitWidths(const TurnHistory& history) {
+  const Lists lists = listsOf(history);
+  return TurnDigitWidths{lists.widthControl, lists.widthPlanet,
+                         lists.widthStarbase};
 }
 
 Outcome<std::optional<TurnHistory>, TurnTextFault> readTurnHistory(

@@ -67,6 +67,15 @@ constexpr size_t kLargestTurnText = 400 * 1024;
 // The page's text of the turns: the <script> element whole.
 std::string turnHistoryElement(const TurnHistory& history);
 
+// How many digits of 62 each of a place's three numbers takes in that
+// text (the number of a text in its list, 0 for no hex): as few as hold
+// every number of the list. The page's script gets them in its data, so
+// that the rule is written only here.
+struct TurnDigitWidths {
+  size_t control = 1, planet = 1, starbase = 1;
+};
+TurnDigitWidths turnDigitWidths(const TurnHistory& history);
+
 // Where and why the turns in a page cannot be read.
 struct TurnTextFault {
   enum class Kind {

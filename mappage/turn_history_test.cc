@@ -79,6 +79,35 @@ TEST(TurnHistoryTest, WrittenAsTheNextRunAndThePageReadIt) {
   expectSame(twoTurns(), *read.value());
 }
 
+// A list of 61 texts takes one digit of 62 per number (0 stands for no
+// hex); of 62, two; a place's three numbers each as wide as their own list
+// needs, as written and as the page's script is told.
+TEST(TurnHistoryTest, EachNumberTakesTheDigitsItsListNeeds) {
+  for (const size_t controls : {61u, 62u}) {
+    TurnHistory h;
+    h.box = TurnBox{0, static_cast<long>(controls) - 1, 0, 0};
+    for (size_t i = 0; i < controls; ++i) {
+      h.newest.push_back(hex(std::to_string(i).c_str(), "0", "0"));
+    }
+    KeptTurn turn;
+    turn.drawnAt = 1765000000;
+    turn.fingerprint = "0123456789abcdef";
+    h.turns = {turn};
+    const TurnDigitWidths w = turnDigitWidths(h);
+    EXPECT_EQ(controls == 61 ? 1u : 2u, w.control) << controls;
+    EXPECT_EQ(1u, w.planet);
+    EXPECT_EQ(1u, w.starbase);
+    // The last place's numbers: control 61 or 62, planet 1, starbase 1.
+    const std::string text = turnHistoryElement(h);
+    const std::string last = controls == 61 ? "z11\n" : "1011\n";
+    const size_t places = text.find("places ");
+    ASSERT_NE(std::string::npos, places);
+    EXPECT_EQ(last, text.substr(text.find('\n', places) - last.size() + 1,
+                                last.size()))
+        << controls;
+  }
+}
+
 // Texts from the webmap are whatever a web page may have written: each is
 // one word that cannot end the script, and reads back as it was.
 TEST(TurnHistoryTest, AnyTextIsOneSafeWord) {

@@ -22,7 +22,8 @@
       else if (head === "was" && last) last.was = w.slice(1);
     });
     if (t.lists.length !== 3 || !t.turns.length) return null;
-    t.widths = t.lists.map(function (l) { var w = 1; for (var room = 62; room < l.length + 1; room *= 62) w++; return w; });
+    // The digits each number takes, as the page's writer counted them.
+    t.widths = M.w;
     return t;
   })(document.getElementById("turns"));
   var shown = 0, kindsNow = kinds.slice();
