@@ -509,6 +509,21 @@ async function numbersAgainstTheEdges(tab, label) {
     const viewOnlyHash = await fresh.evaluate(() => location.hash);
     check(Math.abs(viewOnly[0] - 10) < 0.01 && Math.abs(viewOnly[1] - 6) < 0.01 && viewOnlyHash === "#zoom=2&view=10,6",
           "a link of a view alone shows that view and keeps it", viewOnly + " " + viewOnlyHash);
+    // An address that changed before its hashchange ran (a link followed a
+    // moment after the view moved) is not written over with the view it
+    // replaces: the page leaves an address it did not write alone, and
+    // shows it when its hashchange comes.
+    await fresh.evaluate(() => {
+      document.getElementById("zin").click();
+      history.replaceState(null, "", "#x=17&y=9");
+    });
+    await new Promise((r) => setTimeout(r, 400));
+    const arrivedHash = await fresh.evaluate(() => location.hash);
+    await fresh.evaluate(() => window.dispatchEvent(new Event("hashchange")));
+    const arrivedRow = await rowShown(fresh);
+    check(arrivedHash === "#x=17&y=9" && arrivedRow.ID === "197",
+          "a link that arrives while the view is being kept in the address is shown, not written over",
+          arrivedHash + ", row " + JSON.stringify(arrivedRow));
     // Fragments that name no hex of the map, or cannot be read, open the
     // whole map and say so.
     await fresh.goto("file://" + page);
