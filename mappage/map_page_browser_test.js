@@ -979,6 +979,28 @@ async function numbersAgainstTheEdges(tab, label) {
           JSON.stringify(aboutThen));
     const legendName = await tab.evaluate(() => document.querySelector("#legend [data-c=p3]").textContent);
     check(legendName === "House Aranth (Empire 3)", "the legend names empire 3 as the admin does", legendName);
+    // The changes' list follows the turn shown: while it is open, and when
+    // it is opened again after the turn changed, by a click or by a script.
+    const changeWords = () => tab.evaluate(() => [...document.querySelectorAll("ul.changes li")]
+      .map((li) => li.textContent));
+    await tab.click("#changed summary");
+    const oldestChanges = await changeWords();
+    await tab.click("#later");
+    const newestChanges = await changeWords();
+    await tab.click("#changed summary");
+    await tab.click("#earlier");
+    await tab.evaluate(() => new Promise((done) => {
+      const panel = document.getElementById("changed");
+      panel.addEventListener("toggle", () => done(), { once: true });
+      panel.open = true;
+    }));
+    const reopenedChanges = await changeWords();
+    await tab.evaluate(() => { document.getElementById("changed").open = false; });
+    check(JSON.stringify(oldestChanges) === JSON.stringify(["Nothing: this is the oldest turn the page keeps."]) &&
+          newestChanges.length === 8 && newestChanges[0] === "House Aranth took X 0, Y 2 from Empire 1" &&
+          JSON.stringify(reopenedChanges) === JSON.stringify(oldestChanges),
+          "the list of changes is the turn shown's, open or opened again",
+          JSON.stringify([oldestChanges, newestChanges, reopenedChanges]));
     // The turn is part of the link, by the time it was drawn: the link
     // opens that turn with the hex as it was then; a turn the page does
     // not keep is said, and the newest shown.

@@ -123,10 +123,8 @@
       changed[p] = true;
       if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
       else other++;
-      entries.push(changeOf(p, a, b));
+      entries.push([p, a, b]);
     });
-    // Hexes that changed hands first, each group by place.
-    entries.sort(function (e, f) { return e.hands !== f.hands ? (e.hands ? -1 : 1) : e.p - f.p; });
     listChanges(entries);
     return plural(hands, "hex changed hands", "hexes changed hands") +
       (other ? ", " + plural(other, "more hex", "more hexes") + " changed planet, starbase or presence" : "") +
@@ -155,11 +153,23 @@
     });
     return entry(false, where + " " + (parts.join(" and ") || "changed"));
   }
-  // The changes at the turn shown, each a button that goes to its hex.
-  var changeList = null;
+  // The changes at the turn shown, each a button that goes to its hex. A
+  // big map's turn changes hundreds of hexes: the list is made only while
+  // its panel is open (and when it opens), not with every turn shown.
+  // entries: per changed place, the place and its numbers at the turn
+  // before and at the turn shown.
+  var changesPanel = null, changeList = null, changeEntries = [];
   function listChanges(entries) {
-    if (!changeList) return;
+    changeEntries = entries;
+    if (!changesPanel) return;
+    changesPanel.stale = true;
+    if (changesPanel.section.open) changesPanel.fill();
+  }
+  function fillChangeList() {
     changeList.textContent = "";
+    var entries = changeEntries.map(function (c) { return changeOf(c[0], c[1], c[2]); });
+    // Hexes that changed hands first, each group by place.
+    entries.sort(function (e, f) { return e.hands !== f.hands ? (e.hands ? -1 : 1) : e.p - f.p; });
     entries.forEach(function (e) {
       var li = document.createElement("li"), b = document.createElement("button");
       b.type = "button";
@@ -175,10 +185,10 @@
     }
   }
   function showChangeList() {
-    var section = panelAfterStandings("changed", "What changed");
+    changesPanel = panelAfterStandings("changed", "What changed", fillChangeList);
     changeList = document.createElement("ul");
     changeList.className = "changes";
-    section.appendChild(changeList);
+    changesPanel.section.appendChild(changeList);
   }
   // The standings of turn i, each with its hexes gained or lost since the
   // turn before; a control that held hexes then and none now has a row of
@@ -224,8 +234,11 @@
   // Each control's hexes at every kept turn: a chart, the oldest turn at
   // its left, and the same figures as a table, for screen readers and for
   // copying (the chart is hidden from screen readers). Below the
-  // standings, folded.
+  // standings, folded, and made when it is first opened.
   function showHistory() {
+    panelAfterStandings("history", "Hexes by turn", fillHistory);
+  }
+  function fillHistory(section) {
     var controls = [];
     TURNS.turns.forEach(function (t) {
       t.stand.forEach(function (s) { if (controls.indexOf(s[0]) < 0) controls.push(s[0]); });
@@ -235,7 +248,6 @@
       t.stand.forEach(function (s) { if (s[0] === control) n = s[1]; });
       return n;
     };
-    var section = panelAfterStandings("history", "Hexes by turn");
     var most = 1, last = Math.max(TURNS.turns.length - 1, 1), W = 300, H = 100;
     TURNS.turns.forEach(function (t) { controls.forEach(function (c) { most = Math.max(most, hexesAt(t, c)); }); });
     var svg = "<svg class=\"chart\" viewBox=\"0 0 " + W + " " + H + "\" preserveAspectRatio=\"none\" " +
@@ -281,19 +293,27 @@
   // A new folding section of the side panel, folded, right after the
   // standings: its toggle written as a heading looks, and a heading of its
   // name before it (a heading inside the toggle is hidden from heading
-  // navigation), for screen readers alone.
-  function panelAfterStandings(id, name) {
+  // navigation), for screen readers alone. fill(section) makes its content
+  // as it opens, before the browser shows it (the toggle's click comes
+  // before the opening; "toggle", after it, catches an opening by script),
+  // and again only after the panel was marked stale.
+  function panelAfterStandings(id, name, fill) {
     var section = document.createElement("details"), toggle = document.createElement("summary");
     var heading = document.createElement("h2"), standings = document.getElementById("standings");
+    var panel = { section: section, stale: true, fill: function () {
+      if (panel.stale) { panel.stale = false; fill(section); }
+    } };
     section.id = id;
     toggle.className = "h2";
     toggle.textContent = name;
+    toggle.addEventListener("click", function () { if (!section.open) panel.fill(); });
+    section.addEventListener("toggle", function () { if (section.open) panel.fill(); });
     section.appendChild(toggle);
     heading.className = "sr";
     heading.textContent = name;
     standings.parentNode.insertBefore(section, standings.nextSibling);
     standings.parentNode.insertBefore(heading, section);
-    return section;
+    return panel;
   }
   // Shows turn i: the map drawn at it, the chosen hex described at it, the
   // link naming it; announce: said to a screen reader.
