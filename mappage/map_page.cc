@@ -123,15 +123,6 @@ std::string widening() {
   return "[" + recipe + "]";
 }
 
-// Texts as a script array of strings; each text must be safe in one.
-std::string quoted(const std::vector<std::string>& texts) {
-  std::string list;
-  for (const std::string& text : texts) {
-    list += (list.empty() ? "\"" : ",\"") + text + "\"";
-  }
-  return "[" + list + "]";
-}
-
 std::string columnNames() {
   std::vector<std::string> names;
   for (const PageColumn& column : pageColumns()) names.push_back(column.name);
@@ -463,8 +454,7 @@ std::string namedTypes(const std::map<std::string, std::string>& names,
 }
 
 // The digits each number takes in the turns' text, as the script reads it.
-std::string turnDigitsData(const TurnHistory& history) {
-  const TurnDigitWidths w = turnDigitWidths(history);
+std::string turnDigitsData(const TurnDigitWidths& w) {
   return "[" + std::to_string(w.control) + "," + std::to_string(w.planet) +
          "," + std::to_string(w.starbase) + "]";
 }
@@ -634,6 +624,7 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       carryTurnsForward(kept, boxOf(layout), turnHexes(layout),
                         fingerprintOf(webmap), standingsOf(webmap), drawnAt);
   page.turns = carried.how;
+  const TurnsForPage turns = turnsForPage(carried.history);
   // An empire that held hexes at a turn kept is drawn in its colour when
   // the page shows that turn.
   std::set<std::string> turnClasses;
@@ -695,7 +686,7 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "id=\"details\"><h2>Hex</h2><p id=\"note\">Tap or click a hex to "
       "see its row.</p><dl id=\"about\"></dl><dl id=\"row\"></dl></section>\n" +
       standingsSection(webmap, names) + legendSection(legend, names) +
-      "</aside>\n</main>\n" + turnHistoryElement(carried.history) +
+      "</aside>\n</main>\n" + turns.element +
       "\n<script>var M={" + dataKey(page_data::kXRange) + "[" +
       std::to_string(layout.minColumn) + "," +
       std::to_string(layout.maxColumn) + "]," +
@@ -705,7 +696,7 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       dataKey(page_data::kWidening) + widening() + "," +
       dataKey(page_data::kNames) + namesData(names) + "," +
       dataKey(page_data::kValueRules) + valueRulesData() + "," +
-      dataKey(page_data::kTurnDigits) + turnDigitsData(carried.history) +
+      dataKey(page_data::kTurnDigits) + turnDigitsData(turns.widths) +
       "," + data +
       "};\nvar PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";

@@ -1,5 +1,7 @@
 #include "mappage/map_style.h"
 
+#include "mappage/page_data.h"
+
 namespace {
 
 // Each control class, written only here: the PoliticalControl text that has
@@ -97,17 +99,16 @@ std::string controlValue(const std::string& controlClass) {
 
 std::string valueRulesData() {
   std::string own;
-  std::string other;
+  std::vector<std::string> other;
   for (const auto& entry : kControlPalette) {
     if (entry.value == nullptr) {
-      other = std::string("[\"") + entry.controlClass + "\",\"" + entry.name +
-              "\"]";
+      other = {entry.controlClass, entry.name};
       continue;
     }
-    own += std::string(own.empty() ? "" : ",") + "[\"" + entry.value +
-           "\",\"" + entry.controlClass + "\",\"" + entry.name + "\"]";
+    own += (own.empty() ? "" : ",") +
+           quoted({entry.value, entry.controlClass, entry.name});
   }
-  return "[[" + own + "]," + other + ",\"" + kNoMarkerCode + "\",\"" +
+  return "[[" + own + "]," + quoted(other) + ",\"" + kNoMarkerCode + "\",\"" +
          kNoControlClass + "\"]";
 }
 

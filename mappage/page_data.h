@@ -7,6 +7,7 @@
 #define ZELKOR_MAPPAGE_PAGE_DATA_H_
 
 #include <string>
+#include <vector>
 
 struct PageDataKey {
   const char* key;
@@ -89,5 +90,15 @@ inline constexpr PageDataKey kPageNameKinds[] = {
 
 // "key:" as the object literal writes it.
 inline std::string dataKey(const char* key) { return std::string(key) + ":"; }
+
+// Texts as a script array of strings; each text must be safe in one (the
+// writer escapes the admin's and the webmap's texts before).
+inline std::string quoted(const std::vector<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) {
+    list += (list.empty() ? "\"" : ",\"") + text + "\"";
+  }
+  return "[" + list + "]";
+}
 
 #endif  // ZELKOR_MAPPAGE_PAGE_DATA_H_

@@ -80,6 +80,9 @@ struct Lists {
     widthStarbase = widthFor(starbases.texts().size());
   }
   size_t width() const { return widthControl + widthPlanet + widthStarbase; }
+  TurnDigitWidths widths() const {
+    return TurnDigitWidths{widthControl, widthPlanet, widthStarbase};
+  }
   void append(std::string& out, const TurnHex& hex) {
     appendBase62(out, hex.present ? controls.number(hex.control) : 0,
                  widthControl);
@@ -108,8 +111,8 @@ Lists listsOf(const TurnHistory& history) {
   return lists;
 }
 
-std::string turnsText(const TurnHistory& history) {
-  Lists lists = listsOf(history);
+// The turns' text of history, its numbers written with lists.
+std::string turnsText(const TurnHistory& history, Lists& lists) {
   std::string text = std::string(kFirstLine) + "\n";
   const TurnBox& box = history.box;
   text += "box " + std::to_string(box.minColumn) + " " +
@@ -377,14 +380,20 @@ bool operator==(const TurnBox& a, const TurnBox& b) {
          a.minRow == b.minRow && a.maxRow == b.maxRow;
 }
 
+TurnsForPage turnsForPage(const TurnHistory& history) {
+  Lists lists = listsOf(history);
+  TurnsForPage page;
+  page.element = kOpening + turnsText(history, lists) + kClosing;
+  page.widths = lists.widths();
+  return page;
+}
+
 std::string turnHistoryElement(const TurnHistory& history) {
-  return kOpening + turnsText(history) + kClosing;
+  return turnsForPage(history).element;
 }
 
 TurnDigitWidths turnDigitWidths(const TurnHistory& history) {
-  const Lists lists = listsOf(history);
-  return TurnDigitWidths{lists.widthControl, lists.widthPlanet,
-                         lists.widthStarbase};
+  return listsOf(history).widths();
 }
 
 Outcome<std::optional<TurnHistory>, TurnTextFault> readTurnHistory(
@@ -441,8 +450,9 @@ CarriedTurns carryTurnsForward(const std::optional<TurnHistory>& kept,
   history.newest = std::move(now);
   // The oldest go first, down to the newest two.
   while (history.turns.size() > kMostTurnsKept) history.turns.pop_back();
-  while (history.turns.size() > 2 &&
-         turnsText(history).size() > kLargestTurnText) {
+  while (history.turns.size() > 2) {
+    Lists lists = listsOf(history);
+    if (turnsText(history, lists).size() <= kLargestTurnText) break;
     history.turns.pop_back();
   }
   return carried;

@@ -76,6 +76,13 @@ struct TurnDigitWidths {
 };
 TurnDigitWidths turnDigitWidths(const TurnHistory& history);
 
+// Both at once, as a page is written: the lists of texts made once.
+struct TurnsForPage {
+  std::string element;
+  TurnDigitWidths widths;
+};
+TurnsForPage turnsForPage(const TurnHistory& history);
+
 // Where and why the turns in a page cannot be read.
 struct TurnTextFault {
   enum class Kind {

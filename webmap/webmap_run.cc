@@ -108,7 +108,7 @@ void WebmapRun::expectNext(std::vector<Step> steps) {
 WebmapOutcome<StatementResult> WebmapRun::send(Selects selects,
                                                StatementKind kind,
                                                const std::string& statement) {
-  return send(step(selects, kind, statement));
+  return send(Step{{statement, kind}, selects});
 }
 
 WebmapOutcome<StatementResult> WebmapRun::send(const Step& step) {
@@ -242,6 +242,13 @@ std::string survivedLine(const TransactionLost& lost, int tries) {
 
 }  // namespace
 
+TransactionLost WebmapRun::asThisRunKnowsIt(TransactionLost lost) {
+  commitAnswerLost_ = commitAnswerLost_ || lost.turnMayHaveLanded;
+  lost.webmap = webmap_;
+  lost.turnMayHaveLanded = commitAnswerLost_;
+  return lost;
+}
+
 WebmapOutcome<Done> WebmapRun::wholeWork(
     const std::function<WebmapOutcome<Done>()>& work) {
   // A connection per statement has no unit to lose.
@@ -264,15 +271,9 @@ WebmapOutcome<Done> WebmapRun::wholeWork(
       out_ = runOut;
     }
     connection_->forgetSentAhead();
-    // A lost unit as this run knows it: what it knew of the webmap, and
-    // whether a COMMIT of any try lost its answer.
     if (!sent.ok()) {
       if (const auto* lost = std::get_if<TransactionLost>(&sent.failure())) {
-        TransactionLost known = *lost;
-        commitAnswerLost_ = commitAnswerLost_ || known.turnMayHaveLanded;
-        known.webmap = webmap_;
-        known.turnMayHaveLanded = commitAnswerLost_;
-        sent = WebmapOutcome<Done>::failed(known);
+        sent = WebmapOutcome<Done>::failed(asThisRunKnowsIt(*lost));
       }
     }
     // A server that cannot be reached again leaves the work undone: the
@@ -281,10 +282,8 @@ WebmapOutcome<Done> WebmapRun::wholeWork(
                                         : std::get_if<ConnectProblem>(
                                               &sent.failure());
     if (firstLoss && unreachable != nullptr) {
-      TransactionLost stop = *firstLoss;
+      TransactionLost stop = asThisRunKnowsIt(*firstLoss);
       stop.error += "; connecting again failed: " + unreachable->error;
-      stop.webmap = webmap_;
-      stop.turnMayHaveLanded = commitAnswerLost_;
       return WebmapOutcome<Done>::failed(stop);
     }
     if (sent.ok()) {
@@ -338,7 +337,7 @@ WebmapOutcome<Written> runWebmapStatement(WebmapRun& run,
                                           MustMatch mustMatch,
                                           StatementKind kind) {
   return runWebmapStatement(
-      run, run.step(Selects::kWebmapDatabase, kind, statement), mustMatch);
+      run, Step{{statement, kind}, Selects::kWebmapDatabase}, mustMatch);
 }
 
 WebmapOutcome<Written> runWebmapStatement(WebmapRun& run, const Step& step,

@@ -121,7 +121,8 @@ class WebmapRun {
   // A step whose answer came with an earlier round trip (expectNext) gets
   // that answer without being sent again.
   WebmapOutcome<StatementResult> send(const Step& step);
-  // A statement that no list named beforehand, as a step of its own.
+  // A statement that no list named beforehand: a step without a mark
+  // (mark 0), which never takes a waiting answer.
   WebmapOutcome<StatementResult> send(Selects selects, StatementKind kind,
                                       const std::string& statement);
   // The bytes of statements a batch may hold: kBatchShareOfPacket of the
@@ -209,6 +210,9 @@ class WebmapRun {
   // machine, once, asked on a connection of its own before the first
   // statement.
   void announcePlan();
+  // A lost unit as this run knows it: what the run knew of the webmap, and
+  // whether a COMMIT of this or any earlier try lost its answer.
+  TransactionLost asThisRunKnowsIt(TransactionLost lost);
 
   WebmapConnectionValues values_;
   std::optional<ConnectPlan> plan_;

@@ -22,8 +22,10 @@
       else if (head === "was" && last) last.was = w.slice(1);
     });
     if (t.lists.length !== 3 || !t.turns.length) return null;
-    // The digits each number takes, as the page's writer counted them.
+    // The digits each number takes, as the page's writer counted them, and
+    // the digits of a place's three.
     t.widths = M.w;
+    t.each = t.widths[0] + t.widths[1] + t.widths[2];
     return t;
   })(document.getElementById("turns"));
   var shown = 0, kindsNow = kinds.slice();
@@ -45,8 +47,8 @@
   // one typed array: a big map's 16,129 places are read at every opening,
   // where an array per place kept the collector busy).
   function stateAt(i) {
-    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], state = new Int32Array(3 * PLACES);
-    for (var p = 0; p < PLACES; p++) readTriple(TURNS.places, p * each, state, 3 * p);
+    var state = new Int32Array(3 * PLACES);
+    for (var p = 0; p < PLACES; p++) readTriple(TURNS.places, p * TURNS.each, state, 3 * p);
     for (var t = 1; t <= i; t++) {
       TURNS.turns[t].was.forEach(function (pair) {
         var colon = pair.indexOf(":");
@@ -60,7 +62,7 @@
   // The owner of the hex at place p at every kept turn, the newest first:
   // its triple at the newest turn, then each older turn's where it differs.
   function ownersOf(p) {
-    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2], n = triple(TURNS.places, p * each);
+    var n = triple(TURNS.places, p * TURNS.each);
     var key = p + ":", owners = [];
     TURNS.turns.forEach(function (t, i) {
       if (i > 0) {
@@ -115,11 +117,10 @@
     }
     // A place listed at turn i + 1 holds there the numbers its entry gives;
     // at the newest turn, those of the newest.
-    var each = TURNS.widths[0] + TURNS.widths[1] + TURNS.widths[2];
     var now = i === 0 ? null : i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
     TURNS.turns[i + 1].was.forEach(function (pair) {
       var colon = pair.indexOf(":"), p = Number(pair.slice(0, colon)), a = triple(pair, colon + 1);
-      var b = now ? placeIn(now, p) : triple(TURNS.places, p * each);
+      var b = now ? placeIn(now, p) : triple(TURNS.places, p * TURNS.each);
       changed[p] = true;
       if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
       else other++;
