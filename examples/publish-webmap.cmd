@@ -11,8 +11,7 @@ rem                         config.txt, the game database); only read
 rem   WEB-PAGE              the page's file, such as D:\www\webmap.html, or
 rem                         a folder the web server serves, which gets
 rem                         webmap.html; or a web space's sftp:// or ftp://
-rem                         URL (README.txt says what this build does with
-rem                         one)
+rem                         URL (README.txt: "A rented website")
 rem
 rem Task Scheduler, every 15 minutes (one line, in a Command Prompt):
 rem   schtasks /Create /SC MINUTE /MO 15 /TN "Quarrion webmap"

@@ -280,11 +280,7 @@ TEST_F(MapPageRunTest, NoWebmapLeavesAnExistingPageAlone) {
 TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   const ToolRun help = runMapPage({"--help"});
   EXPECT_EQ(0, help.exitCode);
-  // The Windows programs are built without the transfer library for now:
-  // their help offers no web space.
-  EXPECT_EQ(0u, help.out.find(testingWindowsPrograms()
-                                  ? "Usage: zelkor-map-page [--output FILE]\n"
-                                  : "Usage: zelkor-map-page [--output FILE|URL]\n"))
+  EXPECT_EQ(0u, help.out.find("Usage: zelkor-map-page [--output FILE|URL]\n"))
       << help.out;
   // Where a Windows admin looks for help.
   const ToolRun slashHelp = runMapPage({"/?"});

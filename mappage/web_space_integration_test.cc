@@ -5,7 +5,13 @@
 // replaced, a connection cut once and every time, and every refusal.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <algorithm>
 #include <string>
@@ -58,26 +64,49 @@ class WebSpaceTest : public WebmapRunTest {
     ASSERT_EQ(0, run().exitCode);
   }
 
+  void TearDown() override {
+    if (!wineNetrc_.empty()) std::remove(wineNetrc_.c_str());
+    WebmapRunTest::TearDown();
+  }
+
+  // The home holds the option files too (the Windows programs read my.cnf
+  // in MYSQL_HOME).
   ToolRun publish(const std::string& url) {
     ToolOptions options = toolOptions(env_, {"--output", url});
     options.program = mapPagePath();
-    options.env.push_back("HOME=" + home_);
+    for (const std::string& entry : optionHome(home_, {})) {
+      options.env.push_back(entry);
+    }
     return runTool(dir_.path(), options);
   }
 
-  // The password for 127.0.0.1 in ~/.netrc, quoted as curl reads it.
+  // The password for 127.0.0.1 in ~/.netrc, quoted as curl reads it. The
+  // Windows programs read %USERPROFILE%\_netrc, which Wine always sets to
+  // the user's folder in its prefix: the test writes it there, and removes
+  // it again (the tests that do so run one at a time).
   void netrc(const std::string& user, const std::string& password) {
-    home.write(".netrc", "machine 127.0.0.1 login " + user + " password \"" +
-                             password + "\"\n");
+    const std::string line = "machine 127.0.0.1 login " + user +
+                             " password \"" + password + "\"\n";
+    if (!testingWindowsPrograms()) {
+      home.write(".netrc", line);
+      return;
+    }
+    const char* prefix = std::getenv("WINEPREFIX");
+    const passwd* account = getpwuid(getuid());
+    ASSERT_TRUE(prefix != nullptr && account != nullptr);
+    wineNetrc_ = std::string(prefix) + "/drive_c/users/" + account->pw_name +
+                 "/_netrc";
+    std::ofstream(wineNetrc_, std::ios::binary | std::ios::trunc) << line;
   }
 
-  // Settings in the tool's own group of ~/.my.cnf.
+  // Settings in the tool's own group of the user's option file.
   void settings(const std::string& lines) {
-    home.write(".my.cnf", "[zelkor-generator]\n" + lines);
+    home.write(userOptionFile(), "[zelkor-generator]\n" + lines);
   }
 
   ScopedTempDir home;
   std::string home_;
+  std::string wineNetrc_;
 };
 
 // The line of a stop that trusts the host key: the one after "this line
@@ -245,7 +274,7 @@ TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
   const std::string url = "ftp://" + server.user() + "@127.0.0.1:" +
                           std::to_string(server.port()) + "/www/";
   netrc(server.user(), server.password());
-  settings("publish-ca-file=" + server.authority() + "\n");
+  settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   mkdir((www + "webmap.html").c_str(), 0755);
   playTurn(false);
   const ToolRun r = publish(url);
@@ -319,16 +348,29 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   netrc(server.user(), server.password());
   playTurn(false);
 
-  // Not a certificate the system trusts: nothing is sent.
-  const ToolRun untrusted = publish(url);
-  EXPECT_EQ(248, untrusted.exitCode);
-  EXPECT_EQ(0u, untrusted.out.find("Fatal:  The FTP server at " + host +
-                                   " has a certificate that is not trusted ("))
-      << untrusted.out;
-  EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
+  // Not a certificate the system trusts: nothing is sent. (The Windows
+  // programs leave this check to Windows' own TLS, as curl does there;
+  // Wine's takes any certificate, so under Wine only a certificate
+  // checked against publish-ca-file's can be shown.)
+  if (!testingWindowsPrograms()) {
+    const ToolRun untrusted = publish(url);
+    EXPECT_EQ(248, untrusted.exitCode);
+    EXPECT_EQ(0u, untrusted.out.find("Fatal:  The FTP server at " + host +
+                                     " has a certificate that is not trusted ("))
+        << untrusted.out;
+    EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
+    EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
+  }
+  // Nor one that the authority named in the settings did not sign.
+  settings("publish-ca-file=" + pathAsShown(server.otherAuthority()) + "\n");
+  const ToolRun otherAuthority = publish(url);
+  EXPECT_EQ(248, otherAuthority.exitCode);
+  EXPECT_EQ(0u, otherAuthority.out.find("Fatal:  The FTP server at " + host +
+                                        " has a certificate that is not trusted ("))
+      << otherAuthority.out;
   EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
 
-  settings("publish-ca-file=" + server.authority() + "\n");
+  settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   const ToolRun first = publish(url);
   EXPECT_EQ(0, first.exitCode) << first.out;
   EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
@@ -347,7 +389,9 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   EXPECT_EQ(0u, refused.out.find("Fatal:  The web space at " + host +
                                  " refused the login of " + server.user()))
       << refused.out;
-  EXPECT_NE(std::string::npos, refused.out.find("~/.netrc"));
+  EXPECT_NE(std::string::npos,
+            refused.out.find(testingWindowsPrograms() ? "%USERPROFILE%\\_netrc"
+                                                      : "~/.netrc"));
   netrc(server.user(), server.password());
   const ToolRun noFolder =
       publish("ftp://" + server.user() + "@" + host + "/wwww/");
@@ -384,6 +428,31 @@ TEST_F(WebSpaceTest, PlainFtpOnlyWhenTheSettingsAllowIt) {
             "Info:   Wrote " + url + ": 240 hexes drawn.\n",
             plain.out);
   EXPECT_EQ(std::vector<std::string>{"map.html"}, filesIn(server.home() + "/www"));
+}
+
+// A server whose only key exchange the transfer library does not know:
+// nothing is sent, and no try is made again, as another try could not
+// agree either.
+TEST_F(WebSpaceTest, SftpServerWithNoKeyExchangeInCommon) {
+  SftpServer server("KexAlgorithms sntrup761x25519-sha512@openssh.com\n");
+  const std::string port = std::to_string(server.port());
+  playTurn(false);
+  const ToolRun r = publish("sftp://root@127.0.0.1:" + port + server.folder());
+  EXPECT_EQ(248, r.exitCode);
+  EXPECT_EQ(0u, r.out.find("Fatal:  The SFTP server at 127.0.0.1:" + port +
+                           " and this program have no way to set up "
+                           "encryption in common ("))
+      << r.out;
+  EXPECT_NE(std::string::npos,
+            r.out.find("); nothing was sent.\n        " +
+                       std::string(testingWindowsPrograms()
+                                       ? "On Windows this program takes a "
+                                         "server's RSA or ECDSA host key"
+                                       : "Ask your hosting company which key "
+                                         "exchanges and host keys")))
+      << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("tried again")) << r.out;
+  EXPECT_EQ(std::vector<std::string>{}, filesIn(server.folder()));
 }
 
 TEST_F(WebSpaceTest, UrlsThatCannotBeUsedSendNothing) {

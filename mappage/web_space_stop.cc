@@ -96,6 +96,19 @@ Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) 
              "(or publish-host-key out of your option file) and run again.\n";
       break;
     }
+    case Kind::kNoCommonKeyExchange:
+      stop.status = kExitWebSpaceNotTrusted;
+      text = "Fatal:  The SFTP server at " + host +
+             " and this program have no way to set up encryption in common (" +
+             failure.detail + "); nothing was sent.\n" + kIndent +
+#ifdef _WIN32
+             "On Windows this program takes a server's RSA or ECDSA host key, "
+             "not an ed25519 key alone.\n" + kIndent +
+#endif
+             "Ask your hosting company which key exchanges and host keys its "
+             "SSH server offers, or use\n" + kIndent +
+             "FTP with TLS where the web space offers it.\n";
+      break;
     case Kind::kNoTls:
       stop.status = kExitWebSpaceNotTrusted;
       text = "Fatal:  The FTP server at " + host +

@@ -24,9 +24,13 @@ constexpr long kConnectSeconds = 20;
 #ifdef _WIN32
 constexpr char kNetrcName[] = "_netrc";
 constexpr char kSeparator = '\\';
+// The transfer library works through Windows' own cryptography there,
+// which has no ed25519.
+constexpr const char* kKeyNames[] = {"id_ecdsa", "id_rsa"};
 #else
 constexpr char kNetrcName[] = ".netrc";
 constexpr char kSeparator = '/';
+constexpr const char* kKeyNames[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
 #endif
 
 std::string inHome(const std::string& home, const std::string& relative) {
@@ -181,7 +185,7 @@ class Session {
     if (sftp_) {
       keyFile_ = settings.keyFile;
       if (keyFile_.empty()) {
-        for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+        for (const char* name : kKeyNames) {
           const std::string path = inHome(settings.home, std::string(".ssh/") + name);
           if (pathKind(path) == PathKind::kFile) {
             keyFile_ = path;
@@ -367,6 +371,7 @@ class Session {
       case CURLE_USE_SSL_FAILED:
         failed.kind = Kind::kNoTls;
         break;
+
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CACERT_BADFILE:
       case CURLE_SSL_CERTPROBLEM:
@@ -384,6 +389,13 @@ class Session {
         break;
       default:
         break;
+    }
+    // "Failure establishing ssh session: -5, ...": the SSH library's own
+    // number -5, the two sides offered no key exchange or host key type in
+    // common (whatever code the transfer library gives it). A connection
+    // cut in the key exchange gives another number, and is tried again.
+    if (sftp_ && failed.detail.find("ssh session: -5,") != std::string::npos) {
+      failed.kind = Kind::kNoCommonKeyExchange;
     }
     if (check_.refused) {
       failed.kind = *check_.refused;

@@ -21,7 +21,8 @@ struct WebSpaceSettings {
   // in place of the known_hosts file.
   std::string hostKeyFingerprint;
   // publish-key-file: the SSH private key; otherwise the first of
-  // id_ed25519, id_ecdsa and id_rsa in the .ssh folder of home.
+  // id_ed25519 (not on Windows), id_ecdsa and id_rsa in the .ssh folder of
+  // home.
   std::string keyFile;
   // publish-ca-file: the certificates an FTP server's is checked against,
   // in place of the system's.
@@ -46,6 +47,8 @@ struct WebSpaceFailure {
     kLost,               // the connection ended or stalled, every try
     kHostKeyUnknown,     // SFTP: a key known_hosts does not hold
     kHostKeyChanged,     // SFTP: not the key known_hosts or the setting holds
+    kNoCommonKeyExchange,  // SFTP: the server offers no key exchange or
+                           // host key type that this build takes
     kNoTls,              // FTP: the server offers no TLS
     kCertificateRefused,  // FTP: its certificate is not trusted
     kLoginRefused,       // the user, key or password was turned away

@@ -59,7 +59,7 @@ SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
   return key;
 }
 
-SftpServer::SftpServer() {
+SftpServer::SftpServer(const std::string& more) {
   mkdir("/run/sshd", 0755);  // sshd's own empty folder for its unprivileged part
   mkdir(dir_.file("www").c_str(), 0755);
   shell("ssh-keygen -q -t ed25519 -N '' -C host -f '" +
@@ -84,7 +84,7 @@ SftpServer::SftpServer() {
                  "PasswordAuthentication yes\n"
                  "KbdInteractiveAuthentication no\n"
                  "PermitRootLogin prohibit-password\n"
-                 "Subsystem sftp internal-sftp\n");
+                 "Subsystem sftp internal-sftp\n" + more);
   pid_ = spawnLogged({"/usr/sbin/sshd", "-D", "-e", "-f", dir_.file("sshd_config")},
                      dir_.file("sshd.log"));
   waitForPort(port_, pid_, dir_.file("sshd.log"));
@@ -138,6 +138,7 @@ FtpServer::FtpServer(bool tls) {
   if (tls) {
     const TestCertificates certificates = makeTestCertificates(dir_);
     authority_ = certificates.authority;
+    otherAuthority_ = certificates.otherAuthority;
     config += "ssl_enable=YES\n"
               "rsa_cert_file=" + certificates.serverCertificate + "\n"
               "rsa_private_key_file=" + certificates.serverKey + "\n"

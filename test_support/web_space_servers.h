@@ -42,8 +42,9 @@ class SystemAccount {
 class SftpServer {
  public:
   // Logs root in with the keys authorized (authorize()), and other
-  // accounts with their keys or passwords.
-  SftpServer();
+  // accounts with their keys or passwords. more: lines added to its
+  // sshd_config.
+  explicit SftpServer(const std::string& more = "");
   ~SftpServer();
   SftpServer(const SftpServer&) = delete;
   SftpServer& operator=(const SftpServer&) = delete;
@@ -79,6 +80,8 @@ class FtpServer {
   const std::string& user() const { return account_.user(); }
   const std::string& password() const { return account_.password(); }
   const std::string& authority() const { return authority_; }
+  // An authority that did not sign the server's certificate.
+  const std::string& otherAuthority() const { return otherAuthority_; }
   // The login's home, where the URL's path starts; its www folder is where
   // the pages go.
   std::string home() const { return account_.home(); }
@@ -89,6 +92,7 @@ class FtpServer {
   int port_ = 0;
   pid_t pid_ = -1;
   std::string authority_;
+  std::string otherAuthority_;
 };
 
 #endif  // ZELKOR_TEST_SUPPORT_WEB_SPACE_SERVERS_H_
