@@ -10,6 +10,7 @@
 // in quotes and out of bracketed blocks, which Wine's cmd cannot show.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include <regex>
 #include <sstream>
 
+#include "mappage/turn_history.h"
 #include "test_support/private_server.h"
+#include "test_support/web_space_servers.h"
 #include "test_support/webmap_run_fixture.h"
 
 namespace {
@@ -486,17 +489,59 @@ TEST_F(PublishWebmapTest, WebSpaceUrlGoesToTheMapPage) {
                                "status 2; nothing was published to "))
         << nameOf(start) << refused.err;
     const ToolRun r = publish(dir_.path(), {".", nobody}, start);
-    if (testingWindowsPrograms()) {
-      EXPECT_EQ(2, r.exitCode) << nameOf(start);
+    EXPECT_EQ(249, r.exitCode)  // -7
+        << nameOf(start) << r.out << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("Fatal:  Cannot reach the web space at 127.0.0.1:"))
+        << nameOf(start) << r.out;
+  }
+}
+
+// A rented website, as the admin publishes to it after every turn: the
+// script's page goes to an SFTP server (an account's password from the
+// user's netrc file, the host key trusted by its fingerprint in the
+// settings) and to an FTP server with TLS (its certificate's authority in
+// the settings), a turn and then the next, whose page carries the first's
+// turn. The servers log in system accounts, which needs root.
+TEST_F(PublishWebmapTest, PublishesToAWebSpace) {
+  if (getuid() != 0) GTEST_SKIP() << "sshd and vsftpd need root";
+  SftpServer sftp;
+  SystemAccount account;
+  FtpServer ftp(true);
+  ScopedTempDir home;
+  UserFiles userFiles(home.path());
+  userFiles.netrc("machine 127.0.0.1 login " + account.user() + " password \"" +
+                  account.password() + "\"\nmachine 127.0.0.1 login " +
+                  ftp.user() + " password \"" + ftp.password() + "\"\n");
+  home.write(userOptionFile(), "[zelkor-generator]\npublish-host-key=" +
+                                   sftp.fingerprint() + "\npublish-ca-file=" +
+                                   pathAsShown(ftp.authority()) + "\n");
+  moreEnvironment_ = optionHome(home.path(), {});
+  const struct {
+    std::string url;
+    std::string page;  // where the server keeps it
+  } targets[] = {
+      {"sftp://" + account.user() + "@127.0.0.1:" + std::to_string(sftp.port()) +
+           "/~/www/",
+       account.home() + "/www/webmap.html"},
+      {"ftp://" + ftp.user() + "@127.0.0.1:" + std::to_string(ftp.port()) + "/www/",
+       ftp.home() + "/www/webmap.html"},
+  };
+  for (const auto& target : targets) {
+    for (int turn = 1; turn <= 2; ++turn) {
+      writeGameDb(gameDbWithMap(2, 3, [turn](int i) {
+        HexValues f = plainHex(i, 3);
+        if (i == 0) f.politicalControl = static_cast<uint8_t>(turn);
+        return f;
+      }));
+      const ToolRun r = publish(dir_.path(), {".", target.url});
+      EXPECT_EQ(0, r.exitCode) << target.url << r.out << r.err;
       EXPECT_NE(std::string::npos,
-                r.out.find("Fatal:  This build of zelkor-map-page cannot "
-                           "publish to sftp:// or ftp://."))
-          << nameOf(start) << r.out;
-    } else {
-      EXPECT_EQ(249, r.exitCode) << r.out << r.err;
-      EXPECT_NE(std::string::npos,
-                r.out.find("Fatal:  Cannot reach the web space at 127.0.0.1:"))
-          << r.out;
+                r.out.find("Info:   Wrote " + target.url + "webmap.html: 6 hexes drawn."))
+          << target.url << r.out;
+      const auto kept = readTurnHistory(readWholeFile(target.page));
+      ASSERT_TRUE(kept.ok() && kept.value()) << target.url;
+      EXPECT_EQ(static_cast<size_t>(turn), kept.value()->turns.size()) << target.url;
     }
   }
 }

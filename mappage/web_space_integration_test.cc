@@ -5,13 +5,9 @@
 // replaced, a connection cut once and every time, and every refusal.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 
 #include <algorithm>
 #include <string>
@@ -64,11 +60,6 @@ class WebSpaceTest : public WebmapRunTest {
     ASSERT_EQ(0, run().exitCode);
   }
 
-  void TearDown() override {
-    if (!wineNetrc_.empty()) std::remove(wineNetrc_.c_str());
-    WebmapRunTest::TearDown();
-  }
-
   // The home holds the option files too (the Windows programs read my.cnf
   // in MYSQL_HOME).
   ToolRun publish(const std::string& url) {
@@ -80,23 +71,11 @@ class WebSpaceTest : public WebmapRunTest {
     return runTool(dir_.path(), options);
   }
 
-  // The password for 127.0.0.1 in ~/.netrc, quoted as curl reads it. The
-  // Windows programs read %USERPROFILE%\_netrc, which Wine always sets to
-  // the user's folder in its prefix: the test writes it there, and removes
-  // it again (the tests that do so run one at a time).
+  // The password for 127.0.0.1 in the user's netrc file, quoted as curl
+  // reads it.
   void netrc(const std::string& user, const std::string& password) {
-    const std::string line = "machine 127.0.0.1 login " + user +
-                             " password \"" + password + "\"\n";
-    if (!testingWindowsPrograms()) {
-      home.write(".netrc", line);
-      return;
-    }
-    const char* prefix = std::getenv("WINEPREFIX");
-    const passwd* account = getpwuid(getuid());
-    ASSERT_TRUE(prefix != nullptr && account != nullptr);
-    wineNetrc_ = std::string(prefix) + "/drive_c/users/" + account->pw_name +
-                 "/_netrc";
-    std::ofstream(wineNetrc_, std::ios::binary | std::ios::trunc) << line;
+    userFiles_.netrc("machine 127.0.0.1 login " + user + " password \"" +
+                     password + "\"\n");
   }
 
   // Settings in the tool's own group of the user's option file.
@@ -104,9 +83,29 @@ class WebSpaceTest : public WebmapRunTest {
     home.write(userOptionFile(), "[zelkor-generator]\n" + lines);
   }
 
+  // Who logs in to server, and where the page goes: root with its key
+  // (ed25519); for the Windows programs (under Wine, whose cryptography
+  // takes no SSH private key) an account of its own with its password from
+  // the netrc file, into its home's www.
+  struct SftpLogin {
+    std::string user;
+    std::string path;    // in the URL
+    std::string folder;  // on this machine, where the page lands
+  };
+  SftpLogin sftpLogin(SftpServer& server) {
+    if (!testingWindowsPrograms()) {
+      server.authorize(makeSshKey(home, ".ssh/id_ed25519", "ed25519").publicLine);
+      return {"root", server.folder(), server.folder()};
+    }
+    account_ = std::make_unique<SystemAccount>();
+    netrc(account_->user(), account_->password());
+    return {account_->user(), "/~/www/", account_->home() + "/www/"};
+  }
+
   ScopedTempDir home;
   std::string home_;
-  std::string wineNetrc_;
+  UserFiles userFiles_{home.path()};
+  std::unique_ptr<SystemAccount> account_;
 };
 
 // The line of a stop that trusts the host key: the one after "this line
@@ -120,10 +119,10 @@ std::string trustLine(const std::string& out) {
 
 TEST_F(WebSpaceTest, SftpFirstRunTrustsTheHostKeyThenTurnsGoOn) {
   SftpServer server;
-  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
-  server.authorize(key.publicLine);
   const std::string port = std::to_string(server.port());
-  const std::string url = "sftp://root@127.0.0.1:" + port + server.folder();
+  const SftpLogin login = sftpLogin(server);
+  const std::string url = "sftp://" + login.user + "@127.0.0.1:" + port + login.path;
+  const std::string& folder = login.folder;
   playTurn(false);
 
   // Unknown: nothing sent, the fingerprint and the line that trusts it.
@@ -138,15 +137,15 @@ TEST_F(WebSpaceTest, SftpFirstRunTrustsTheHostKeyThenTurnsGoOn) {
   EXPECT_EQ("[127.0.0.1]:" + port + " " + server.hostKey(), trustLine(unknown.out));
   EXPECT_NE(std::string::npos,
             unknown.out.find("publish-host-key=" + server.fingerprint()));
-  EXPECT_TRUE(filesIn(server.folder()).empty());
+  EXPECT_TRUE(filesIn(folder).empty());
 
   // Trusted as the stop says: the page goes up whole.
-  home.write(".ssh/known_hosts", trustLine(unknown.out) + "\n");
+  userFiles_.write(".ssh/known_hosts", trustLine(unknown.out) + "\n");
   const ToolRun first = publish(url);
   EXPECT_EQ(0, first.exitCode) << first.out;
   EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
-  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
-  EXPECT_EQ(1u, turnsIn(readWholeFile(server.folder() + "webmap.html")));
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(folder));
+  EXPECT_EQ(1u, turnsIn(readWholeFile(folder + "webmap.html")));
 
   // The next turn: carried from the page replaced, which OpenSSH will not
   // rename over (SFTP version 3), so it is deleted first, said in a line.
@@ -158,8 +157,8 @@ TEST_F(WebSpaceTest, SftpFirstRunTrustsTheHostKeyThenTurnsGoOn) {
       "the old page was deleted and the new one renamed in its place.\n"
       "Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n",
       second.out);
-  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
-  const std::string page = readWholeFile(server.folder() + "webmap.html");
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(folder));
+  const std::string page = readWholeFile(folder + "webmap.html");
   EXPECT_EQ(2u, turnsIn(page));
 }
 
@@ -297,11 +296,11 @@ TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
 // page is still served, whole.
 TEST_F(WebSpaceTest, SftpConnectionCutOnceOrEveryTime) {
   SftpServer server;
-  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
-  server.authorize(key.publicLine);
+  const SftpLogin login = sftpLogin(server);
+  const std::string& folder = login.folder;
   TcpProxy relay(server.port());
   const std::string host = "127.0.0.1:" + std::to_string(relay.port());
-  const std::string url = "sftp://root@" + host + server.folder();
+  const std::string url = "sftp://" + login.user + "@" + host + login.path;
   settings("publish-host-key=" + server.fingerprint() + "\n");
   playTurn(false);
   ASSERT_EQ(0, publish(url).exitCode);
@@ -319,12 +318,12 @@ TEST_F(WebSpaceTest, SftpConnectionCutOnceOrEveryTime) {
                                 "127.0.0.1 was lost ("))
         << once.out;
     EXPECT_NE(std::string::npos, once.out.find("): tried again on a new one.\n"));
-    EXPECT_EQ(2u, turnsIn(readWholeFile(server.folder() + "webmap.html")));
+    EXPECT_EQ(2u, turnsIn(readWholeFile(folder + "webmap.html")));
     ASSERT_TRUE(relay.waitUntilIdle());
     relay.cutAfter(0, 0);
   }
 
-  const std::string served = readWholeFile(server.folder() + "webmap.html");
+  const std::string served = readWholeFile(folder + "webmap.html");
   playTurn(false);
   relay.cutAfter(20000, -1);
   const ToolRun every = publish(url);
@@ -338,7 +337,7 @@ TEST_F(WebSpaceTest, SftpConnectionCutOnceOrEveryTime) {
             every.out.find("), 3 tries in all.\n        The page at " + url +
                            "webmap.html is as it was; the next run publishes "
                            "this turn.\n"));
-  EXPECT_EQ(served, readWholeFile(server.folder() + "webmap.html"));
+  EXPECT_EQ(served, readWholeFile(folder + "webmap.html"));
 }
 
 TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {

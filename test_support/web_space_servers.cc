@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,12 +11,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "test_support/private_network.h"
 #include "test_support/private_server.h"
 #include "test_support/test_certificates.h"
+#include "test_support/tool_runner.h"
 
 namespace {
 
@@ -59,10 +64,50 @@ SshKey makeSshKey(const ScopedTempDir& dir, const std::string& name,
   return key;
 }
 
+UserFiles::~UserFiles() {
+  if (!testingWindowsPrograms()) return;
+  for (const std::string& file : written_) std::remove(file.c_str());
+}
+
+std::string UserFiles::folder() const {
+  if (!testingWindowsPrograms()) return home_;
+  const char* prefix = std::getenv("WINEPREFIX");
+  const passwd* account = getpwuid(getuid());
+  if (prefix == nullptr || account == nullptr) {
+    throw std::runtime_error("the Windows programs' user folder: no WINEPREFIX");
+  }
+  return std::string(prefix) + "/drive_c/users/" + account->pw_name;
+}
+
+void UserFiles::write(const std::string& relative, const std::string& content) {
+  const std::string file = folder() + "/" + relative;
+  const size_t slash = file.rfind('/');
+  std::filesystem::create_directories(file.substr(0, slash));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+  written_.push_back(file);
+}
+
+void UserFiles::netrc(const std::string& content) {
+  write(testingWindowsPrograms() ? "_netrc" : ".netrc", content);
+}
+
+std::string UserFiles::shown(const std::string& relative) const {
+  if (!testingWindowsPrograms()) return home_ + "/" + relative;
+  std::string path = "C:\\users\\" + std::string(getpwuid(getuid())->pw_name) +
+                     "\\" + relative;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 SftpServer::SftpServer(const std::string& more) {
   mkdir("/run/sshd", 0755);  // sshd's own empty folder for its unprivileged part
   mkdir(dir_.file("www").c_str(), 0755);
-  shell("ssh-keygen -q -t ed25519 -N '' -C host -f '" +
+  // The Windows programs' SSH library takes no ed25519 host key: their
+  // server has an ECDSA one, as most hosting companies' servers also do.
+  shell(std::string("ssh-keygen -q -t ") +
+        (testingWindowsPrograms() ? "ecdsa" : "ed25519") + " -N '' -C host -f '" +
                 dir_.file("host_key") + "'");
   hostKey_ = readWholeFile(dir_.file("host_key.pub"));
   hostKey_ = hostKey_.substr(0, hostKey_.rfind(' '));

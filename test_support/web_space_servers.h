@@ -8,8 +8,35 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_support/temp_dir.h"
+
+// Files of the user's own folder, where the programs under test look for
+// them: in HOME (home) for the Linux programs; for the Windows ones in
+// Wine's folder of this user in WINEPREFIX, which Wine gives every program
+// as %USERPROFILE% whatever the environment says. What was written there is
+// removed again; tests that write there run one at a time.
+class UserFiles {
+ public:
+  explicit UserFiles(std::string home) : home_(std::move(home)) {}
+  ~UserFiles();
+  UserFiles(const UserFiles&) = delete;
+  UserFiles& operator=(const UserFiles&) = delete;
+
+  // relative: with '/', such as ".ssh/known_hosts".
+  void write(const std::string& relative, const std::string& content);
+  // The netrc file as curl looks for it: .netrc, or _netrc on Windows.
+  void netrc(const std::string& content);
+  // Where the programs under test look for relative, as they name it.
+  std::string shown(const std::string& relative) const;
+
+ private:
+  std::string folder() const;
+  std::string home_;
+  std::vector<std::string> written_;
+};
 
 // An SSH key pair made with ssh-keygen in dir: kind "ed25519" or "rsa".
 struct SshKey {
@@ -53,8 +80,9 @@ class SftpServer {
   void authorize(const std::string& publicLine);
   // The folder the pages go to ("/.../www/"), empty at the start.
   std::string folder() const { return dir_.file("www") + "/"; }
-  // The host key, as "ssh-ed25519 AAAA...", and its fingerprint as
-  // ssh-keygen -l gives it.
+  // The host key, as "ssh-ed25519 AAAA..." ("ecdsa-sha2-nistp256 AAAA..."
+  // for the Windows programs), and its fingerprint as ssh-keygen -l gives
+  // it.
   const std::string& hostKey() const { return hostKey_; }
   const std::string& fingerprint() const { return fingerprint_; }
 
