@@ -35,6 +35,22 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
+// A run's lines without the one that vsftpd now and then causes with the
+// Windows programs: it ends a TLS data connection without TLS's own closing
+// message, which Windows' TLS takes for a connection cut short; the run
+// tries again, as it should, and publishes.
+std::string withoutCutDataConnection(std::string out) {
+  const std::string line =
+      "Info:   The connection to the web space at 127.0.0.1 was lost "
+      "(schannel: server closed abruptly (missing close_notify)): tried "
+      "again on a new one.\n";
+  if (!testingWindowsPrograms()) return out;
+  for (size_t at; (at = out.find(line)) != std::string::npos;) {
+    out.erase(at, line.size());
+  }
+  return out;
+}
+
 size_t turnsIn(const std::string& html) {
   const auto read = readTurnHistory(html);
   return read.ok() && read.value() ? read.value()->turns.size() : 0;
@@ -270,16 +286,18 @@ TEST_F(WebSpaceTest, SftpPasswordFromNetrcIntoTheHomeFolder) {
 TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
   FtpServer server(true);
   const std::string www = server.home() + "/www/";
-  const std::string url = "ftp://" + server.user() + "@127.0.0.1:" +
-                          std::to_string(server.port()) + "/www/";
+  const std::string url = "ftp://" + server.user() +
+                          "@127.0.0.1:" + std::to_string(server.port()) +
+                          "/www/";
   netrc(server.user(), server.password());
   settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   mkdir((www + "webmap.html").c_str(), 0755);
   playTurn(false);
   const ToolRun r = publish(url);
   EXPECT_EQ(250, r.exitCode) << r.out;
-  EXPECT_EQ(0u, r.out.find("Fatal:  The page could not be written to " + url +
-                           "webmap.html ("))
+  EXPECT_EQ(0u, withoutCutDataConnection(r.out).find(
+                    "Fatal:  The page could not be written to " + url +
+                    "webmap.html ("))
       << r.out;
   EXPECT_NE(std::string::npos,
             r.out.find("        The old page may be gone: the new one stands "
@@ -354,8 +372,9 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   if (!testingWindowsPrograms()) {
     const ToolRun untrusted = publish(url);
     EXPECT_EQ(248, untrusted.exitCode);
-    EXPECT_EQ(0u, untrusted.out.find("Fatal:  The FTP server at " + host +
-                                     " has a certificate that is not trusted ("))
+    EXPECT_EQ(0u, withoutCutDataConnection(untrusted.out)
+                      .find("Fatal:  The FTP server at " + host +
+                            " has a certificate that is not trusted ("))
         << untrusted.out;
     EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
     EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
@@ -364,19 +383,22 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   settings("publish-ca-file=" + pathAsShown(server.otherAuthority()) + "\n");
   const ToolRun otherAuthority = publish(url);
   EXPECT_EQ(248, otherAuthority.exitCode);
-  EXPECT_EQ(0u, otherAuthority.out.find("Fatal:  The FTP server at " + host +
-                                        " has a certificate that is not trusted ("))
+  EXPECT_EQ(0u, withoutCutDataConnection(otherAuthority.out)
+                    .find("Fatal:  The FTP server at " + host +
+                          " has a certificate that is not trusted ("))
       << otherAuthority.out;
   EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
 
   settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   const ToolRun first = publish(url);
   EXPECT_EQ(0, first.exitCode) << first.out;
-  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", first.out);
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n",
+            withoutCutDataConnection(first.out));
   playTurn(true);
   // vsftpd renames over the old page: no line for it.
   const ToolRun second = publish(url);
-  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n", second.out);
+  EXPECT_EQ("Info:   Wrote " + url + "webmap.html: 240 hexes drawn.\n",
+            withoutCutDataConnection(second.out));
   EXPECT_EQ(std::vector<std::string>{"webmap.html"},
             filesIn(server.home() + "/www"));
   EXPECT_EQ(2u, turnsIn(readWholeFile(server.home() + "/www/webmap.html")));
@@ -385,8 +407,9 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   netrc(server.user(), "wrong");
   const ToolRun refused = publish(url);
   EXPECT_EQ(247, refused.exitCode);
-  EXPECT_EQ(0u, refused.out.find("Fatal:  The web space at " + host +
-                                 " refused the login of " + server.user()))
+  EXPECT_EQ(0u, withoutCutDataConnection(refused.out)
+                    .find("Fatal:  The web space at " + host +
+                          " refused the login of " + server.user()))
       << refused.out;
   EXPECT_NE(std::string::npos,
             refused.out.find(testingWindowsPrograms() ? "%USERPROFILE%\\_netrc"
@@ -395,9 +418,9 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   const ToolRun noFolder =
       publish("ftp://" + server.user() + "@" + host + "/wwww/");
   EXPECT_EQ(250, noFolder.exitCode);
-  EXPECT_EQ(0u, noFolder.out.find("Fatal:  The page could not be written to ftp://" +
-                                  server.user() + "@" + host +
-                                  "/wwww/webmap.html ("))
+  EXPECT_EQ(0u, withoutCutDataConnection(noFolder.out)
+                    .find("Fatal:  The page could not be written to ftp://" +
+                          server.user() + "@" + host + "/wwww/webmap.html ("))
       << noFolder.out;
 }
 

@@ -371,7 +371,6 @@ class Session {
       case CURLE_USE_SSL_FAILED:
         failed.kind = Kind::kNoTls;
         break;
-
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CACERT_BADFILE:
       case CURLE_SSL_CERTPROBLEM:
