@@ -364,6 +364,15 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   const std::string url = "ftp://" + server.user() + "@" + host + "/www/";
   netrc(server.user(), server.password());
   playTurn(false);
+  // A certificate refused: nothing sent, and the stop says so.
+  const auto expectCertificateRefused = [&](const ToolRun& r) {
+    EXPECT_EQ(248, r.exitCode);
+    EXPECT_EQ(0u, withoutCutDataConnection(r.out).find(
+                      "Fatal:  The FTP server at " + host +
+                      " has a certificate that is not trusted ("))
+        << r.out;
+    EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
+  };
 
   // Not a certificate the system trusts: nothing is sent. (The Windows
   // programs leave this check to Windows' own TLS, as curl does there;
@@ -371,23 +380,12 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
   // checked against publish-ca-file's can be shown.)
   if (!testingWindowsPrograms()) {
     const ToolRun untrusted = publish(url);
-    EXPECT_EQ(248, untrusted.exitCode);
-    EXPECT_EQ(0u, withoutCutDataConnection(untrusted.out)
-                      .find("Fatal:  The FTP server at " + host +
-                            " has a certificate that is not trusted ("))
-        << untrusted.out;
+    expectCertificateRefused(untrusted);
     EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
-    EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
   }
   // Nor one that the authority named in the settings did not sign.
   settings("publish-ca-file=" + pathAsShown(server.otherAuthority()) + "\n");
-  const ToolRun otherAuthority = publish(url);
-  EXPECT_EQ(248, otherAuthority.exitCode);
-  EXPECT_EQ(0u, withoutCutDataConnection(otherAuthority.out)
-                    .find("Fatal:  The FTP server at " + host +
-                          " has a certificate that is not trusted ("))
-      << otherAuthority.out;
-  EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
+  expectCertificateRefused(publish(url));
 
   settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   const ToolRun first = publish(url);

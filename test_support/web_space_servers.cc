@@ -91,16 +91,6 @@ void UserFiles::netrc(const std::string& content) {
   write(testingWindowsPrograms() ? "_netrc" : ".netrc", content);
 }
 
-std::string UserFiles::shown(const std::string& relative) const {
-  if (!testingWindowsPrograms()) return home_ + "/" + relative;
-  std::string path = "C:\\users\\" + std::string(getpwuid(getuid())->pw_name) +
-                     "\\" + relative;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 SftpServer::SftpServer(const std::string& more) {
   mkdir("/run/sshd", 0755);  // sshd's own empty folder for its unprivileged part
   mkdir(dir_.file("www").c_str(), 0755);

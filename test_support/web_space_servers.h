@@ -29,8 +29,6 @@ class UserFiles {
   void write(const std::string& relative, const std::string& content);
   // The netrc file as curl looks for it: .netrc, or _netrc on Windows.
   void netrc(const std::string& content);
-  // Where the programs under test look for relative, as they name it.
-  std::string shown(const std::string& relative) const;
 
  private:
   std::string folder() const;
