@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -287,6 +288,13 @@ TEST_F(MapPageRunTest, OptionsAndUnreachableServer) {
   EXPECT_EQ(0, slashHelp.exitCode);
   EXPECT_EQ(help.out, slashHelp.out);
   EXPECT_NE(std::string::npos, help.out.find("  --help, /?     show this text\n"));
+  // Every line fits a console 80 wide without wrapping, as Windows opens
+  // one: 79 characters at most.
+  std::istringstream helpLines(help.out);
+  for (std::string line; std::getline(helpLines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(line.size(), 79u) << line;
+  }
   // The statuses as the system's shell shows them: %ERRORLEVEL% keeps the
   // whole status, a POSIX shell its low 8 bits.
   EXPECT_NE(std::string::npos,

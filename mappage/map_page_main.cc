@@ -53,8 +53,9 @@ std::string helpText() {
     text +=
         "  --output URL   publish it to sftp://USER@HOST[:PORT]/PATH or\n"
         "                 ftp://USER@HOST[:PORT]/PATH (a PATH ending in / gets\n"
-        "                 webmap.html; passwords in " +
-        netrcPlace() + ", never in the URL)\n";
+        "                 webmap.html; passwords go in " +
+        netrcPlace() + ",\n"
+        "                 never in the URL)\n";
   }
   text +=
       "  --log-time     show the date and time as the lines of the log that\n"
@@ -64,8 +65,9 @@ std::string helpText() {
       "\n"
       "Exit statuses:";
   // The map page's statuses from the one table, each as what a shell sees
-  // and its meaning, a line ending before an entry that would pass 80
-  // columns. A POSIX shell sees the low 8 bits (then the status itself is
+  // and its meaning, a line ending before an entry that would fill 80
+  // columns (a console 80 wide, as Windows' opens, would show an empty line
+  // after a line of 80). A POSIX shell sees the low 8 bits (then the status itself is
   // given too); Windows' %ERRORLEVEL% the whole status.
   size_t column = text.size() - text.rfind('\n') - 1;
   for (const ExitStatusEntry& entry : kExitStatuses) {
@@ -78,7 +80,7 @@ std::string helpText() {
     if (seen != entry.status) item += " (" + std::to_string(entry.status) + ")";
 #endif
     item += std::string(" ") + entry.mapPageMeaning + ";";
-    if (column + 1 + item.size() > 80) {
+    if (column + 1 + item.size() >= 80) {
       text += "\n";
       column = 0;
     } else {
