@@ -13,13 +13,21 @@
     if (!el) return null;
     var t = { lists: [], turns: [], widths: [] };
     el.textContent.split("\n").forEach(function (line) {
-      var w = line.split(" "), head = w[0], last = t.turns[t.turns.length - 1];
+      var last = t.turns[t.turns.length - 1];
+      // A turn's differences stay one text, read where they are used
+      // (eachDifference): split into words as the page opened, the fifty
+      // turns of a big map made some 16,000 strings, and the collector's
+      // work on them slowed every opening.
+      if (line === "was" || line.slice(0, 4) === "was ") {
+        if (last) last.was = line.slice(4);
+        return;
+      }
+      var w = line.split(" "), head = w[0];
       var text = function (v) { return v === "~" ? "" : value(v); };
       if (head === "controls" || head === "planets" || head === "starbases") t.lists.push(w.slice(1).map(text));
       else if (head === "places") t.places = w[1];
-      else if (head === "turn") t.turns.push({ at: Number(w[1]), stand: [], was: [] });
+      else if (head === "turn") t.turns.push({ at: Number(w[1]), stand: [], was: "" });
       else if (head === "stand" && last) last.stand.push([text(w[1])].concat(w.slice(2).map(Number)));
-      else if (head === "was" && last) last.was = w.slice(1);
     });
     if (t.lists.length !== 3 || !t.turns.length) return null;
     // The digits each number takes, as the page's writer counted them, and
@@ -43,18 +51,28 @@
     readTriple(digits, at, out, 0);
     return out;
   }
+  // Each place where turn i differs from the turn after it, in the order
+  // of places: fn(p, digits, at), its three numbers at digits[at]. The
+  // text, as the writer makes it: "26:633 79:133", a place's number, ":"
+  // and its digits, a blank between.
+  function eachDifference(i, fn) {
+    var text = TURNS.turns[i].was, at = 0, end = text.length;
+    while (at < end) {
+      var p = 0, c;
+      while (at < end && (c = text.charCodeAt(at++)) !== 58) p = p * 10 + c - 48;
+      if (at + TURNS.each > end) return;
+      fn(p, text, at);
+      at += TURNS.each + 1;
+    }
+  }
   // Per place its three numbers at turn i, place p's at 3 p ... 3 p + 2 (in
   // one typed array: a big map's 16,129 places are read at every opening,
   // where an array per place kept the collector busy).
   function stateAt(i) {
     var state = new Int32Array(3 * PLACES);
     for (var p = 0; p < PLACES; p++) readTriple(TURNS.places, p * TURNS.each, state, 3 * p);
-    for (var t = 1; t <= i; t++) {
-      TURNS.turns[t].was.forEach(function (pair) {
-        var colon = pair.indexOf(":");
-        readTriple(pair, colon + 1, state, 3 * Number(pair.slice(0, colon)));
-      });
-    }
+    var into = function (p, digits, at) { readTriple(digits, at, state, 3 * p); };
+    for (var t = 1; t <= i; t++) eachDifference(t, into);
     return state;
   }
   // Place p's three numbers in a state of stateAt.
@@ -62,12 +80,10 @@
   // The owner of the hex at place p at every kept turn, the newest first:
   // its triple at the newest turn, then each older turn's where it differs.
   function ownersOf(p) {
-    var n = triple(TURNS.places, p * TURNS.each);
-    var key = p + ":", owners = [];
+    var n = triple(TURNS.places, p * TURNS.each), owners = [];
+    var mine = function (q, digits, at) { if (q === p) n = triple(digits, at); };
     TURNS.turns.forEach(function (t, i) {
-      if (i > 0) {
-        t.was.forEach(function (pair) { if (pair.indexOf(key) === 0) n = triple(pair, key.length); });
-      }
+      if (i > 0) eachDifference(i, mine);
       owners.push(n[0] ? TURNS.lists[0][n[0] - 1] : null);
     });
     return owners;
@@ -118,8 +134,8 @@
     // A place listed at turn i + 1 holds there the numbers its entry gives;
     // at the newest turn, those of the newest.
     var now = i === 0 ? null : i === shown && shownState ? shownState : stateAt(i), hands = 0, other = 0;
-    TURNS.turns[i + 1].was.forEach(function (pair) {
-      var colon = pair.indexOf(":"), p = Number(pair.slice(0, colon)), a = triple(pair, colon + 1);
+    eachDifference(i + 1, function (p, digits, at) {
+      var a = triple(digits, at);
       var b = now ? placeIn(now, p) : triple(TURNS.places, p * TURNS.each);
       changed[p] = true;
       if (a[0] && b[0] && TURNS.lists[0][a[0] - 1] !== TURNS.lists[0][b[0] - 1]) hands++;
