@@ -180,18 +180,23 @@ TEST_F(WebSpaceTest, SftpFirstRunTrustsTheHostKeyThenTurnsGoOn) {
 
 TEST_F(WebSpaceTest, SftpHostKeyChangedOrGivenInTheSettings) {
   SftpServer server;
-  const SshKey key = makeSshKey(home, ".ssh/id_ed25519", "ed25519");
-  server.authorize(key.publicLine);
+  const SftpLogin login = sftpLogin(server);
   const std::string port = std::to_string(server.port());
-  const std::string url = "sftp://root@127.0.0.1:" + port + server.folder();
+  const std::string url = "sftp://" + login.user + "@127.0.0.1:" + port + login.path;
   playTurn(false);
 
-  // known_hosts holds another key for this host and port: an attack, maybe.
-  home.write(".ssh/known_hosts",
-             "[127.0.0.1]:" + port +
-                 " ssh-ed25519 "
-                 "AAAAC3NzaC1lZDI1NTE5AAAAINovmPmjNdq/3iCPs/TgTDp7+Md3Uq81IFKIS19/"
-                 "wncb\n");
+  // known_hosts holds another key of the same kind for this host and port:
+  // an attack, maybe. (A key of another kind is not a change, as OpenSSH
+  // has it: the Windows programs' server has an ECDSA key.)
+  userFiles_.write(
+      ".ssh/known_hosts",
+      "[127.0.0.1]:" + port +
+          (testingWindowsPrograms()
+               ? " ecdsa-sha2-nistp256 AAAAE2VjZHNhLXNoYTItbmlzdHAyNTYAAAAIbml"
+                 "zdHAyNTYAAABBBPFNCNUcisJVHrzRvBF5mYva7xXgFZhpuUqkN7fW/W8Zs5S"
+                 "flCi62yHrjaxg5epDby5M+oXt/bYoKEwn5aksLV0=\n"
+               : " ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAINovmPmjNdq/3iCPs/TgTDp"
+                 "7+Md3Uq81IFKIS19/wncb\n"));
   const ToolRun changed = publish(url);
   EXPECT_EQ(248, changed.exitCode);
   EXPECT_EQ(0u, changed.out.find("Fatal:  The web space at 127.0.0.1:" + port +
@@ -200,13 +205,24 @@ TEST_F(WebSpaceTest, SftpHostKeyChangedOrGivenInTheSettings) {
                                  "        This may be an attack"))
       << changed.out;
   EXPECT_NE(std::string::npos, changed.out.find(server.fingerprint()));
-  EXPECT_TRUE(filesIn(server.folder()).empty());
-  // The command it gives takes the old key out; the key is then unknown.
-  const std::string command = "        ssh-keygen -R '[127.0.0.1]:" + port +
-                              "' -f " + home_ + "/.ssh/known_hosts\n";
-  const size_t at = changed.out.find(command);
+  EXPECT_TRUE(filesIn(login.folder).empty());
+  // The command it gives takes the old key out as written in the system's
+  // shell (Command Prompt's: double quotes); the key is then unknown.
+  const std::string start = testingWindowsPrograms()
+                                ? "        ssh-keygen -R \"[127.0.0.1]:" + port + "\" -f \""
+                                : "        ssh-keygen -R '[127.0.0.1]:" + port + "' -f ";
+  const std::string file = testingWindowsPrograms()
+                               ? "\\.ssh\\known_hosts\"\n"
+                               : home_ + "/.ssh/known_hosts\n";
+  const size_t at = changed.out.find(start);
   ASSERT_NE(std::string::npos, at) << changed.out;
-  shell(command.substr(8, command.size() - 9));
+  const std::string command = changed.out.substr(at, changed.out.find('\n', at) + 1 - at);
+  ASSERT_GE(command.size(), start.size() + file.size());
+  EXPECT_EQ(file, command.substr(command.size() - file.size())) << command;
+  shell(testingWindowsPrograms()
+            ? "ssh-keygen -R '[127.0.0.1]:" + port + "' -f '" +
+                  userFiles_.path(".ssh/known_hosts") + "'"
+            : command.substr(8, command.size() - 9));
   EXPECT_EQ(0u, publish(url).out.find("Fatal:  The web space at 127.0.0.1:" +
                                       port + " is not known to this machine"));
 
@@ -214,18 +230,50 @@ TEST_F(WebSpaceTest, SftpHostKeyChangedOrGivenInTheSettings) {
   // wrong one is not.
   settings("publish-host-key=SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64\n");
   EXPECT_EQ(248, publish(url).exitCode);
+  EXPECT_TRUE(filesIn(login.folder).empty());
   settings("publish-host-key=" + server.fingerprint() + "\n");
   const ToolRun given = publish(url);
   EXPECT_EQ(0, given.exitCode) << given.out;
-  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(server.folder()));
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(login.folder));
 }
 
 TEST_F(WebSpaceTest, SftpLoginsTurnedAway) {
   SftpServer server;
-  const std::string url = "sftp://root@127.0.0.1:" +
-                          std::to_string(server.port()) + server.folder();
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  const std::string url = "sftp://root@" + host + server.folder();
   settings("publish-host-key=" + server.fingerprint() + "\n");
   playTurn(false);
+  const auto expectRefused = [&](const ToolRun& r, const std::string& user,
+                                 const std::string& what) {
+    EXPECT_EQ(247, r.exitCode) << what << ": " << r.out;
+    EXPECT_EQ(0u, r.out.find("Fatal:  The web space at " + host +
+                             " refused the login of " + user + " ("))
+        << what << ": " << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find(testingWindowsPrograms()
+                             ? "A key is taken from %USERPROFILE%\\.ssh "
+                               "(id_ecdsa, id_rsa) or publish-key-file, a "
+                               "password from %USERPROFILE%\\_netrc:\n"
+                             : "A key is taken from ~/.ssh (id_ed25519, "
+                               "id_ecdsa, id_rsa) or publish-key-file, a "
+                               "password from ~/.netrc:\n"))
+        << what << ": " << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("        machine 127.0.0.1 login " + user +
+                         " password ...\n"))
+        << what;
+  };
+
+  // A wrong password in the netrc file.
+  SystemAccount account;
+  netrc(account.user(), "not " + account.password());
+  expectRefused(publish("sftp://" + account.user() + "@" + host + "/~/www/"),
+                account.user(), "a wrong password");
+  EXPECT_TRUE(filesIn(account.home() + "/www").empty());
+
+  // Keys. (Under Wine, whose cryptography takes no SSH private key, the
+  // Windows programs log in by password alone.)
+  if (testingWindowsPrograms()) return;
   struct Case {
     const char* what;
     const char* keyKind;  // nullptr: no key at all
@@ -245,15 +293,7 @@ TEST_F(WebSpaceTest, SftpLoginsTurnedAway) {
       settings("publish-host-key=" + server.fingerprint() +
                "\npublish-key-file=" + key.privateFile + "\n");
     }
-    const ToolRun r = publish(url);
-    EXPECT_EQ(247, r.exitCode) << c.what << ": " << r.out;
-    EXPECT_EQ(0u, r.out.find("Fatal:  The web space at 127.0.0.1:" +
-                             std::to_string(server.port()) +
-                             " refused the login of root ("))
-        << c.what << ": " << r.out;
-    EXPECT_NE(std::string::npos,
-              r.out.find("machine 127.0.0.1 login root password ...\n"))
-        << c.what;
+    expectRefused(publish(url), "root", c.what);
     EXPECT_TRUE(filesIn(server.folder()).empty()) << c.what;
   }
 }

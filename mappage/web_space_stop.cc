@@ -18,6 +18,35 @@ std::string netrcLine(const WebSpaceTarget& target) {
   return "machine " + bare + " login " + target.user + " password ...";
 }
 
+// Where the user's keys are looked for on this system, as OpenSSH keeps
+// them (on Windows no ed25519 key, which Windows' cryptography lacks).
+std::string keyPlaces() {
+#ifdef _WIN32
+  return "%USERPROFILE%\\.ssh (id_ecdsa, id_rsa)";
+#else
+  return "~/.ssh (id_ed25519, id_ecdsa, id_rsa)";
+#endif
+}
+
+// A word of a command for the admin to run, quoted as the shell takes it:
+// on Windows in double quotes, which Command Prompt and PowerShell both
+// strip (single quotes are letters to Command Prompt), and a path there may
+// hold blanks; elsewhere in single quotes where it holds more than letters,
+// digits and / . _ - +.
+std::string commandWord(const std::string& word) {
+#ifdef _WIN32
+  return "\"" + word + "\"";
+#else
+  if (word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                             "0123456789/._-+") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+#endif
+}
+
 }  // namespace
 
 std::string netrcPlace() {
@@ -77,9 +106,8 @@ Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) 
       break;
     case Kind::kHostKeyChanged: {
       // The host as known_hosts and ssh-keygen -R name it.
-      std::string entry = failure.knownHostsLine.substr(
+      const std::string entry = failure.knownHostsLine.substr(
           0, failure.knownHostsLine.find(' '));
-      if (entry.find(':') != std::string::npos) entry = "'" + entry + "'";
       stop.status = kExitWebSpaceNotTrusted;
       text = "Fatal:  The web space at " + host +
              " showed a host key other than the one trusted for it; nothing "
@@ -92,7 +120,8 @@ Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) 
              "Ask your hosting company for its fingerprint. Only if it is the "
              "same, take the old key\n" + kIndent + "out of " +
              failure.knownHostsFile + " with\n" + kIndent + "ssh-keygen -R " +
-             entry + " -f " + failure.knownHostsFile + "\n" + kIndent +
+             commandWord(entry) + " -f " +
+             commandWord(failure.knownHostsFile) + "\n" + kIndent +
              "(or publish-host-key out of your option file) and run again.\n";
       break;
     }
@@ -132,8 +161,8 @@ Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) 
       stop.status = kExitWebSpaceLoginRefused;
       text = "Fatal:  The web space at " + host + " refused the login of " +
              target.user + " (" + failure.detail + ").\n" + kIndent +
-             (sftp ? "A key is taken from ~/.ssh (id_ed25519, id_ecdsa, "
-                     "id_rsa) or publish-key-file, a password from " +
+             (sftp ? "A key is taken from " + keyPlaces() +
+                         " or publish-key-file, a password from " +
                          netrcPlace() + ":\n"
                    : "The password is taken from " + netrcPlace() + ":\n") +
              kIndent + netrcLine(target) + "\n";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "mappage/web_space_stop.h"
+
 #include <string>
 
 namespace {
@@ -106,6 +108,48 @@ TEST(WebSpaceTest, UrlsThatCannotBeUsedAreRefusedWithWhatToWrite) {
     EXPECT_NE(std::string::npos,
               webSpaceTargetFaultWords(read.failure()).find(c.wordsHold))
         << c.url << ": " << webSpaceTargetFaultWords(read.failure());
+  }
+}
+
+// A changed host key's stop gives the command that takes the old key out:
+// it must run as written in the admin's shell, a port's brackets and a
+// home with blanks included (Command Prompt takes double quotes, not
+// single ones).
+TEST(WebSpaceStopTest, ChangedHostKeyCommandRunsAsWritten) {
+  struct Case {
+    const char* entry;  // the host as known_hosts names it
+    const char* file;
+    const char* command;
+  } const cases[] = {
+#ifdef _WIN32
+      {"[203.0.113.5]:2222", "C:\\Users\\Ann Lee\\.ssh\\known_hosts",
+       "ssh-keygen -R \"[203.0.113.5]:2222\" -f "
+       "\"C:\\Users\\Ann Lee\\.ssh\\known_hosts\"\n"},
+      {"sftp.example.net", "C:\\Users\\ann\\.ssh\\known_hosts",
+       "ssh-keygen -R \"sftp.example.net\" -f "
+       "\"C:\\Users\\ann\\.ssh\\known_hosts\"\n"},
+#else
+      {"[203.0.113.5]:2222", "/home/ann/.ssh/known_hosts",
+       "ssh-keygen -R '[203.0.113.5]:2222' -f /home/ann/.ssh/known_hosts\n"},
+      {"sftp.example.net", "/home/ann lee/.ssh/known_hosts",
+       "ssh-keygen -R sftp.example.net -f '/home/ann lee/.ssh/known_hosts'\n"},
+      {"sftp.example.net", "/srv/o'neil/.ssh/known_hosts",
+       "ssh-keygen -R sftp.example.net -f '/srv/o'\\''neil/.ssh/known_hosts'\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    WebSpaceTarget target;
+    target.user = "ann";
+    target.host = "sftp.example.net";
+    target.written = "sftp://ann@sftp.example.net/www/";
+    WebSpaceFailure failure;
+    failure.kind = WebSpaceFailure::Kind::kHostKeyChanged;
+    failure.fingerprint = "SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64";
+    failure.knownHostsLine = std::string(c.entry) + " ssh-ed25519 AAAAC3Nza";
+    failure.knownHostsFile = c.file;
+    const std::string text = webSpaceStop(target, failure).text;
+    EXPECT_NE(std::string::npos, text.find("\n        " + std::string(c.command)))
+        << c.entry << " in " << c.file << ":\n" << text;
   }
 }
 

@@ -79,8 +79,12 @@ std::string UserFiles::folder() const {
   return std::string(prefix) + "/drive_c/users/" + account->pw_name;
 }
 
+std::string UserFiles::path(const std::string& relative) const {
+  return folder() + "/" + relative;
+}
+
 void UserFiles::write(const std::string& relative, const std::string& content) {
-  const std::string file = folder() + "/" + relative;
+  const std::string file = path(relative);
   const size_t slash = file.rfind('/');
   std::filesystem::create_directories(file.substr(0, slash));
   std::ofstream(file, std::ios::binary | std::ios::trunc) << content;

@@ -29,6 +29,8 @@ class UserFiles {
   void write(const std::string& relative, const std::string& content);
   // The netrc file as curl looks for it: .netrc, or _netrc on Windows.
   void netrc(const std::string& content);
+  // Where a file of write's is on this machine.
+  std::string path(const std::string& relative) const;
 
  private:
   std::string folder() const;
