@@ -18,14 +18,24 @@ std::string netrcLine(const WebSpaceTarget& target) {
   return "machine " + bare + " login " + target.user + " password ...";
 }
 
-// Where the user's keys are looked for on this system, as OpenSSH keeps
-// them (on Windows no ed25519 key, which Windows' cryptography lacks).
-std::string keyPlaces() {
+// A file of the user's home as the words name it.
+std::string inUsersHome(const std::string& relative) {
 #ifdef _WIN32
-  return "%USERPROFILE%\\.ssh (id_ecdsa, id_rsa)";
+  std::string place = "%USERPROFILE%\\";
+  for (char c : relative) place += c == '/' ? '\\' : c;
+  return place;
 #else
-  return "~/.ssh (id_ed25519, id_ecdsa, id_rsa)";
+  return "~/" + relative;
 #endif
+}
+
+// Where the keys are looked for: "~/.ssh (id_ed25519, id_ecdsa, id_rsa)".
+std::string keyPlaces() {
+  std::string names;
+  for (const char* name : kSshKeyNames) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return inUsersHome(".ssh") + " (" + names + ")";
 }
 
 // A word of a command for the admin to run, quoted as the shell takes it:
@@ -49,13 +59,7 @@ std::string commandWord(const std::string& word) {
 
 }  // namespace
 
-std::string netrcPlace() {
-#ifdef _WIN32
-  return "%USERPROFILE%\\_netrc";
-#else
-  return "~/.netrc";
-#endif
-}
+std::string netrcPlace() { return inUsersHome(kNetrcName); }
 
 Stop webSpaceStop(const WebSpaceTarget& target, const WebSpaceFailure& failure) {
   using Kind = WebSpaceFailure::Kind;

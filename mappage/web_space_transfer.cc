@@ -22,15 +22,9 @@ constexpr long kStalledSeconds = 30;
 constexpr long kConnectSeconds = 20;
 
 #ifdef _WIN32
-constexpr char kNetrcName[] = "_netrc";
 constexpr char kSeparator = '\\';
-// The transfer library works through Windows' own cryptography there,
-// which has no ed25519.
-constexpr const char* kKeyNames[] = {"id_ecdsa", "id_rsa"};
 #else
-constexpr char kNetrcName[] = ".netrc";
 constexpr char kSeparator = '/';
-constexpr const char* kKeyNames[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
 #endif
 
 std::string inHome(const std::string& home, const std::string& relative) {
@@ -185,7 +179,7 @@ class Session {
     if (sftp_) {
       keyFile_ = settings.keyFile;
       if (keyFile_.empty()) {
-        for (const char* name : kKeyNames) {
+        for (const char* name : kSshKeyNames) {
           const std::string path = inHome(settings.home, std::string(".ssh/") + name);
           if (pathKind(path) == PathKind::kFile) {
             keyFile_ = path;

@@ -14,6 +14,17 @@
 #include "base/outcome.h"
 #include "mappage/web_space.h"
 
+// The files looked for in this user's home: the netrc file, and in .ssh
+// the keys, in this order, as OpenSSH names them. On Windows the transfer
+// library works through Windows' own cryptography, which has no ed25519.
+#ifdef _WIN32
+inline constexpr char kNetrcName[] = "_netrc";
+inline constexpr const char* kSshKeyNames[] = {"id_ecdsa", "id_rsa"};
+#else
+inline constexpr char kNetrcName[] = ".netrc";
+inline constexpr const char* kSshKeyNames[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
+#endif
+
 // What the option files' own group says of web spaces, and where this
 // user's files are.
 struct WebSpaceSettings {
