@@ -120,10 +120,19 @@ TEST(MapPageBrowserTest, PlayerControls) {
                     renderMapPage(before, "", 1765000000, longNames()).html,
                     1765003600, longNames())
           .html);
-  expectEveryCheckPasses(
-      dir, "map_page_browser_test.js",
-      {page, large, withoutPainter, aroundZero, turns, longNamesPage},
-      std::chrono::seconds(180));
+  // Two turns of the largest map, 300 hexes (every 53rd from the first)
+  // gone to empire 3; their turns' text is long enough to stand in pieces.
+  WebmapContent largeAfter = knownMap(127, 127);
+  for (int i = 0; i < 300; ++i) largeAfter.hexes[i * 53].politicalControl = "3";
+  const std::string largeTurnsHtml = renderMapPage(
+      largeAfter, renderMapPage(knownMap(127, 127), "", 1765000000).html,
+      1765003600).html;
+  ASSERT_NE(std::string::npos, largeTurnsHtml.find("class=\"turns\""));
+  const std::string largeTurns = dir.write("large-turns.html", largeTurnsHtml);
+  expectEveryCheckPasses(dir, "map_page_browser_test.js",
+                         {page, large, withoutPainter, aroundZero, turns,
+                          longNamesPage, largeTurns},
+                         std::chrono::seconds(180));
 }
 
 // What Firefox lays out otherwise: the canvas against its box on a phone,

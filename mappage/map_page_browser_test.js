@@ -18,9 +18,11 @@
 // planets of type 4 "Garden world".
 // And those two turns again with names as long as names.txt takes (60
 // characters) for empires 3 and 6.
+// And two turns of the 127 x 127 map (drawn at 1765000000 and 1765003600):
+// between them every 53rd hex from the first, 300 in all, went to empire 3.
 // Usage: node map_page_browser_test.js PAGE.html LARGE-PAGE.html
 //        LARGE-PAGE-WITHOUT-PAINTER.html AROUND-ZERO.html TURNS.html
-//        LONG-NAMES.html
+//        LONG-NAMES.html LARGE-TURNS.html
 // Prints "ok - ..." or "not ok - ..." per check and ends with status 1 when
 // one failed.
 "use strict";
@@ -28,7 +30,8 @@ const puppeteer = require("puppeteer-core");
 const zlib = require("zlib");
 const { DRAWN, namesLeaveNumbersInView } = require("./map_page_checks.js");
 
-const [page, largePage, largeWithoutPainter, aroundZero, turnsPage, longNamesPage] = process.argv.slice(2, 8);
+const [page, largePage, largeWithoutPainter, aroundZero, turnsPage, longNamesPage, largeTurnsPage] =
+  process.argv.slice(2, 9);
 let failures = 0;
 function check(ok, what, detail) {
   console.log((ok ? "ok - " : "not ok - ") + what + (ok || !detail ? "" : ": " + detail));
@@ -1023,6 +1026,24 @@ async function numbersAgainstTheEdges(tab, label) {
           unknownTurn[1] === "The link's turn (drawn " + await local(1700000000) + ") is not among the turns " +
             "this page keeps: the newest is shown. Hex at X 0, Y 2:",
           "a link to a turn the page does not keep says so and shows the newest", JSON.stringify(unknownTurn));
+    // A turns' text long enough to stand in the page in pieces is read
+    // whole: on the largest map, 257 of the 300 hexes given to empire 3
+    // changed hands (43 were its own already), and at the older turn hex
+    // (53, 0) was empire 8's.
+    await turnTab.goto("about:blank");
+    await turnTab.goto("file://" + largeTurnsPage);
+    const largeNewest = await turnTab.evaluate(() => [document.getElementById("summary").textContent,
+      [...document.querySelector("table.standings tbody tr").children].slice(0, 3).map((c) => c.textContent).join(" | ")]);
+    await turnTab.goto("about:blank");
+    await turnTab.goto("file://" + largeTurnsPage + "#x=53&y=0&turn=1765000000");
+    const largeOlder = await turnTab.evaluate(() => [...document.querySelectorAll("#about dt")]
+      .map((dt) => dt.textContent + ": " + dt.nextElementSibling.textContent)
+      .filter((line) => line.startsWith("Owner")));
+    check(JSON.stringify(largeNewest) === JSON.stringify(["257 hexes changed hands since the turn before (" +
+      await local(1765000000) + ").", "Empire 3 | 2561 | +257"]) &&
+          JSON.stringify(largeOlder) === JSON.stringify(["Owner: Empire 8",
+            "Owners: Empire 3 at turn 2 of 2; Empire 8 at turn 1 of 2"]),
+          "a long turns' text, kept in pieces, is read whole", JSON.stringify([largeNewest, largeOlder]));
     // From the keyboard, the turn buttons keep the focus on a control at
     // either end of the turns.
     await turnTab.goto("about:blank");

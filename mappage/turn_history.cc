@@ -11,6 +11,14 @@ namespace {
 
 constexpr char kOpening[] = "<script type=\"text/plain\" id=\"turns\">\n";
 constexpr char kClosing[] = "</script>";
+// The text goes into the page in pieces of at most kPieceSize characters,
+// each in an element of its own after the first (#turns): a browser reads
+// one element's text in a time that grows faster than its length (in
+// Chromium, tens of milliseconds of every opening for the 200 KB of fifty
+// turns of a 127 x 127 map), and short ones in a time that grows with it.
+// A page written before the pieces, all in #turns, reads as it did.
+constexpr char kNextPiece[] = "\n<script type=\"text/plain\" class=\"turns\">";
+constexpr size_t kPieceSize = 4096;
 constexpr char kFirstLine[] = "zelkor-turns 1";
 
 // How many digits of 62 number the texts of a list and "no hex" (0).
@@ -383,7 +391,13 @@ bool operator==(const TurnBox& a, const TurnBox& b) {
 TurnsForPage turnsForPage(const TurnHistory& history) {
   Lists lists = listsOf(history);
   TurnsForPage page;
-  page.element = kOpening + turnsText(history, lists) + kClosing;
+  const std::string text = turnsText(history, lists);
+  page.element = kOpening;
+  for (size_t at = 0; at < text.size(); at += kPieceSize) {
+    if (at > 0) page.element += std::string(kClosing) + kNextPiece;
+    page.element.append(text, at, kPieceSize);
+  }
+  page.element += kClosing;
   page.widths = lists.widths();
   return page;
 }
@@ -401,12 +415,20 @@ Outcome<std::optional<TurnHistory>, TurnTextFault> readTurnHistory(
   using Read = Outcome<std::optional<TurnHistory>, TurnTextFault>;
   const size_t start = page.find(kOpening);
   if (start == std::string::npos) return std::optional<TurnHistory>();
-  const size_t begin = start + std::string(kOpening).size();
-  const size_t end = page.find(kClosing, begin);
-  if (end == std::string::npos) {
-    return Read::failed(TurnTextFault{TurnTextFault::Kind::kNotClosed, 0});
+  std::string text;
+  size_t begin = start + std::string(kOpening).size();
+  for (;;) {
+    const size_t end = page.find(kClosing, begin);
+    if (end == std::string::npos) {
+      return Read::failed(TurnTextFault{TurnTextFault::Kind::kNotClosed, 0});
+    }
+    text.append(page, begin, end - begin);
+    const size_t next = end + std::string(kClosing).size();
+    if (page.compare(next, std::string(kNextPiece).size(), kNextPiece) != 0) {
+      break;
+    }
+    begin = next + std::string(kNextPiece).size();
   }
-  std::string text = page.substr(begin, end - begin);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return TurnTextReader().read(text);
 }

@@ -4,9 +4,10 @@
 // players see what changed from turn to turn while the webmap's two tables
 // (which belong to the website) hold the last turn only, and nothing needs
 // writing in the game's save folder. In the page they stand as text inside
-// <script type="text/plain" id="turns">, read by the page's script and by
-// the next run; the newest turn whole, each older one as the hexes where it
-// differs from the turn after it.
+// <script type="text/plain" id="turns"> and the elements of class "turns"
+// after it (the text in pieces, joined as they stand), read by the page's
+// script and by the next run; the newest turn whole, each older one as the
+// hexes where it differs from the turn after it.
 #ifndef ZELKOR_MAPPAGE_TURN_HISTORY_H_
 #define ZELKOR_MAPPAGE_TURN_HISTORY_H_
 
@@ -64,7 +65,7 @@ struct TurnHistory {
 constexpr size_t kMostTurnsKept = 50;
 constexpr size_t kLargestTurnText = 400 * 1024;
 
-// The page's text of the turns: the <script> element whole.
+// The page's text of the turns: its <script> elements whole.
 std::string turnHistoryElement(const TurnHistory& history);
 
 // How many digits of 62 each of a place's three numbers takes in that

@@ -127,6 +127,61 @@ TEST(TurnHistoryTest, AnyTextIsOneSafeWord) {
   expectSame(h, *read.value());
 }
 
+// A long text goes into the page in pieces of 4,096 characters, each after
+// the first in an element of class "turns" on the next line; the pieces
+// read as one text, and so does a page that holds it in #turns alone, as
+// pages were written before the pieces.
+TEST(TurnHistoryTest, ALongTextIsWrittenInPiecesAndReadWhole) {
+  // 1,400 places, each empire 0's: a places line of 4,200 digits, the
+  // first 4,027 of them in the first piece after 69 characters before.
+  TurnHistory h;
+  h.box = TurnBox{0, 99, 0, 13};
+  h.newest.assign(1400, hex("0", "0", "0"));
+  KeptTurn turn;
+  turn.drawnAt = 1765000000;
+  turn.fingerprint = "0123456789abcdef";
+  h.turns = {turn};
+  const std::string opening =
+      "<script type=\"text/plain\" id=\"turns\">\n"
+      "zelkor-turns 1\nbox 0 99 0 13\ncontrols 0\nplanets 0\nstarbases 0\n"
+      "places ";
+  const std::string next =
+      "</script>\n<script type=\"text/plain\" class=\"turns\">";
+  const std::string end = "\nturn 1765000000 0123456789abcdef\n</script>";
+  const std::string pieces =
+      opening + std::string(4027, '1') + next + std::string(173, '1') + end;
+  EXPECT_EQ(pieces, turnHistoryElement(h));
+  const std::string whole = opening + std::string(4200, '1') + end;
+  for (const std::string& page : {pieces, whole}) {
+    const auto read = readTurnHistory("<p>a page</p>\n" + page + "\n</body>");
+    ASSERT_TRUE(read.ok() && read.value()) << page.size();
+    expectSame(h, *read.value());
+  }
+
+  using Kind = TurnTextFault::Kind;
+  const struct {
+    const char* name;
+    std::string page;
+    Kind kind;
+    size_t line;
+  } kCases[] = {
+      {"the last piece without its end",
+       opening + std::string(4027, '1') + next + std::string(173, '1'),
+       Kind::kNotClosed, 0},
+      // Only a piece right after the one before continues the text.
+      {"a piece apart from the one before",
+       opening + std::string(4027, '1') + "</script>\n<p></p>" +
+           next.substr(10) + std::string(173, '1') + end,
+       Kind::kPlaces, 6},
+  };
+  for (const auto& c : kCases) {
+    const auto read = readTurnHistory(c.page);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(c.kind, read.failure().kind) << c.name;
+    EXPECT_EQ(c.line, read.failure().line) << c.name;
+  }
+}
+
 TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
   const auto none = readTurnHistory("<html><body>an older page</body></html>");
   ASSERT_TRUE(none.ok());

@@ -4,15 +4,17 @@
   // function, in the order that CMakeLists.txt gives
   // (cmake/join_script.cmake), and share its names.
 
-  // The turns the page keeps (the text of #turns): the newest whole, per
-  // place three numbers of the texts of PoliticalControl, PlanetType and
-  // StarbaseType (0: no hex), each older turn as the places where it
-  // differs from the turn after it; and each turn's time and standings.
+  // The turns the page keeps (the text of #turns and of the pieces of
+  // class "turns" after it, joined): the newest whole, per place three
+  // numbers of the texts of PoliticalControl, PlanetType and StarbaseType
+  // (0: no hex), each older turn as the places where it differs from the
+  // turn after it; and each turn's time and standings.
   // Shown: 0 is the newest, the webmap as it is.
-  var TURNS = (function (el) {
-    if (!el) return null;
+  var TURNS = (function (pieces) {
+    if (!pieces.length) return null;
     var t = { lists: [], turns: [], widths: [] };
-    el.textContent.split("\n").forEach(function (line) {
+    var text = Array.prototype.map.call(pieces, function (piece) { return piece.textContent; }).join("");
+    text.split("\n").forEach(function (line) {
       var last = t.turns[t.turns.length - 1];
       // A turn's differences stay one text, read where they are used
       // (eachDifference): split into words as the page opened, the fifty
@@ -35,9 +37,8 @@
     t.widths = M.w;
     t.each = t.widths[0] + t.widths[1] + t.widths[2];
     return t;
-  })(document.getElementById("turns"));
+  })(document.querySelectorAll("#turns, script.turns"));
   var shown = 0, kindsNow = kinds.slice();
-  // The three numbers at digits[at].
   // The three numbers at digits[at] into into[to ... to + 2].
   function readTriple(digits, at, into, to) {
     for (var j = 0; j < 3; j++) {
