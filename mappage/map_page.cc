@@ -687,6 +687,9 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       "see its row.</p><dl id=\"about\"></dl><dl id=\"row\"></dl></section>\n" +
       standingsSection(webmap, names) + legendSection(legend, names) +
       "</aside>\n</main>\n" + turns.element +
+      // The data and the script in elements of their own: a browser reads
+      // an element's text in a time that grows faster than its length (see
+      // the turns), and a large map's data is as long as the script.
       "\n<script>var M={" + dataKey(page_data::kXRange) + "[" +
       std::to_string(layout.minColumn) + "," +
       std::to_string(layout.maxColumn) + "]," +
@@ -698,7 +701,7 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
       dataKey(page_data::kValueRules) + valueRulesData() + "," +
       dataKey(page_data::kTurnDigits) + turnDigitsData(turns.widths) +
       "," + data +
-      "};\nvar PAINTER=\"" + painterText() +
+      "};\n</script>\n<script>var PAINTER=\"" + painterText() +
       "\";\n" + kMapScript + "\n</script>\n</body>\n</html>\n";
   page.html = std::move(html);
   return page;

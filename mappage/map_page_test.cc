@@ -173,9 +173,11 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
                            "[[\"0\"],\"\"],[[\"5\"],\"\"],[[\"10\"],\"\"]],"
                            "p:\"\",d:\"\"};"))
       << page.html;
-  // Then the painter, in base 64: a WebAssembly module ("\0asm", version 1).
+  // Then, in an element of its own, the script with the painter in base
+  // 64: a WebAssembly module ("\0asm", version 1).
   EXPECT_NE(std::string::npos,
-            page.html.find("d:\"\"};\nvar PAINTER=\"AGFzbQEAAAA"));
+            page.html.find("d:\"\"};\n</script>\n<script>var PAINTER="
+                           "\"AGFzbQEAAAA"));
   EXPECT_EQ(1u, occurrences(page.html, "<canvas id=\"hexes\">"));
   EXPECT_NE(std::string::npos,
             page.html.find("<h1>Webmap: map of 2 columns x 2 rows, 4 hexes "
@@ -197,8 +199,8 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
   EXPECT_NE(std::string::npos,
             page.html.find("<noscript><p class=\"noscript\">The map is drawn "
                            "by the page's script"));
-  // Its own script, nothing fetched.
-  EXPECT_EQ(1u, occurrences(page.html, "<script>"));
+  // Its own data and script, nothing fetched.
+  EXPECT_EQ(2u, occurrences(page.html, "<script>"));
   EXPECT_EQ(std::string::npos, page.html.find("src="));
   EXPECT_EQ(std::string::npos, page.html.find("<link"));
 }
@@ -486,9 +488,9 @@ TEST(MapPageTest, WhatComesFromTheServerIsEscaped) {
   w.descriptions[0].width = "<b>";
   w.hexes[1].politicalControl = "</script><img src=y>";
   const MapPage page = renderMapPage(w);
-  // The page's own script and its turns.
-  EXPECT_EQ(2u, occurrences(page.html, "<script"));
-  EXPECT_EQ(2u, occurrences(page.html, "</script"));
+  // The page's own data, script and turns.
+  EXPECT_EQ(3u, occurrences(page.html, "<script"));
+  EXPECT_EQ(3u, occurrences(page.html, "</script"));
   EXPECT_EQ(std::string::npos, page.html.find("<img"));
   EXPECT_NE(
       std::string::npos,
