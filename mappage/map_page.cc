@@ -644,8 +644,11 @@ MapPage renderMapPage(const WebmapContent& webmap, const std::string& replaced,
   const std::string title =
       (names.game.empty() ? std::string("Webmap") : escapeHtml(names.game)) +
       ": map of " + escapeHtml(layout.sizeText);
+  // UTF-8's byte order mark first: it tells a browser the page's encoding
+  // before it reads a byte of the page; with the <meta> alone, Chromium
+  // takes several times as long to decode the text of a large map's page.
   std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
+      "\xEF\xBB\xBF<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
       "charset=\"utf-8\">\n<meta name=\"viewport\" "
       "content=\"width=device-width,initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + std::string(kStyle) + controlRules() +

@@ -199,6 +199,9 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
   EXPECT_NE(std::string::npos,
             page.html.find("<noscript><p class=\"noscript\">The map is drawn "
                            "by the page's script"));
+  // UTF-8 whichever way it is served: the byte order mark, then HTML.
+  EXPECT_EQ(0u,
+            page.html.find("\xEF\xBB\xBF<!DOCTYPE html>\n<html lang=\"en\">"));
   // Its own data and script, nothing fetched.
   EXPECT_EQ(2u, occurrences(page.html, "<script>"));
   EXPECT_EQ(std::string::npos, page.html.find("src="));
