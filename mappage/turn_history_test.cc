@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,23 @@ TEST(TurnHistoryTest, AnyTextIsOneSafeWord) {
   expectSame(h, *read.value());
 }
 
+// A page whose turns cannot be read, and where and why.
+struct UnreadableTurns {
+  const char* name;
+  std::string page;
+  TurnTextFault::Kind kind;
+  size_t line;
+};
+
+void expectEachUnreadable(const std::vector<UnreadableTurns>& cases) {
+  for (const UnreadableTurns& c : cases) {
+    const auto read = readTurnHistory(c.page);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(c.kind, read.failure().kind) << c.name;
+    EXPECT_EQ(c.line, read.failure().line) << c.name;
+  }
+}
+
 // A long text goes into the page in pieces of 4,096 characters, each after
 // the first in an element of class "turns" on the next line; the pieces
 // read as one text, and so does a page that holds it in #turns alone, as
@@ -159,12 +177,7 @@ TEST(TurnHistoryTest, ALongTextIsWrittenInPiecesAndReadWhole) {
   }
 
   using Kind = TurnTextFault::Kind;
-  const struct {
-    const char* name;
-    std::string page;
-    Kind kind;
-    size_t line;
-  } kCases[] = {
+  const std::vector<UnreadableTurns> kCases = {
       {"the last piece without its end",
        opening + std::string(4027, '1') + next + std::string(173, '1'),
        Kind::kNotClosed, 0},
@@ -174,12 +187,7 @@ TEST(TurnHistoryTest, ALongTextIsWrittenInPiecesAndReadWhole) {
            next.substr(10) + std::string(173, '1') + end,
        Kind::kPlaces, 6},
   };
-  for (const auto& c : kCases) {
-    const auto read = readTurnHistory(c.page);
-    ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(c.kind, read.failure().kind) << c.name;
-    EXPECT_EQ(c.line, read.failure().line) << c.name;
-  }
+  expectEachUnreadable(kCases);
 }
 
 TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
@@ -191,12 +199,7 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
   const std::string head =
       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
       "box 0 1 0 0\ncontrols 0 3\nplanets 0 4\nstarbases 2 0\n";
-  const struct {
-    const char* name;
-    std::string text;
-    Kind kind;
-    size_t line;
-  } kCases[] = {
+  const std::vector<UnreadableTurns> kCases = {
       {"another version",
        "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 2\n</script>",
        Kind::kVersion, 1},
@@ -247,12 +250,7 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
       {"no turn", head + "places 111222\n</script>", Kind::kMissing, 0},
       {"a second box", head + "box 0 1 0 0\n</script>", Kind::kOutOfPlace, 6},
   };
-  for (const auto& c : kCases) {
-    const auto read = readTurnHistory(c.text);
-    ASSERT_FALSE(read.ok()) << c.name;
-    EXPECT_EQ(c.kind, read.failure().kind) << c.name;
-    EXPECT_EQ(c.line, read.failure().line) << c.name;
-  }
+  expectEachUnreadable(kCases);
 }
 
 TEST(TurnHistoryTest, ATurnIsAddedOnlyWhenTheWebmapDiffers) {
