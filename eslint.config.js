@@ -8,7 +8,7 @@ const browser = ["window", "document", "getComputedStyle", "setTimeout", "clearT
   "location", "history",
   "requestAnimationFrame", "performance", "Path2D", "DOMMatrix", "MessageChannel",
   "Image", "ImageData", "WebAssembly", "atob", "btoa", "ResizeObserver", "localStorage",
-  "navigator", "Event"];
+  "navigator", "Event", "TextEncoder"];
 const node = ["require", "process", "console", "__dirname", "Buffer", "setTimeout"];
 const readonly = (names) => Object.fromEntries(names.map((n) => [n, "readonly"]));
 

@@ -77,6 +77,30 @@ int setMap(int across, int x0, int y0, int places,
   return shownPlace != 0;
 }
 
+/* The places' kinds and glyphs decoded from the page's data, where every
+ * value of the map takes one digit: per place the characters of its
+ * PoliticalControl, TerrainType, PlanetType and StarbaseType, and, unless
+ * present is 0, a '1' where a hex is. By character (its code below 128)
+ * the tables give what each adds: rules[0 ...] the class times 4,
+ * rules[128 ...] 2 for a planet that shows, rules[256 ...] 1 for a
+ * starbase that shows, rules[384 ...] the glyph. The page's script makes
+ * the tables; run here, the loop takes a fraction of a millisecond on a
+ * 127 x 127 map, where the script, run once, took some 4 ms. */
+EXPORT(decodePlaces)
+void decodePlaces(int places, const u8* control, const u8* terrain,
+                  const u8* planet, const u8* starbase, const u8* present,
+                  const signed char* rules, signed char* placeKinds,
+                  signed char* placeGlyphs) {
+  for (int p = 0; p < places; p++) {
+    placeKinds[p] = present && present[p] != '1'
+                        ? -1
+                        : (signed char)(rules[control[p] & 127] +
+                                        rules[128 + (planet[p] & 127)] +
+                                        rules[256 + (starbase[p] & 127)]);
+    placeGlyphs[p] = rules[384 + (terrain[p] & 127)];
+  }
+}
+
 /* Per class: its colour and faded colour, or for the hatched class its
  * stripes' dark and light, faded or not; and the plain colours at each
  * coverage on white (most pixels at a hexagon's edge lie on the white

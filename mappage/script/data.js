@@ -61,6 +61,19 @@
     return out;
   }
   function storeOf(name) { return M.v[M.r[M.n.indexOf(name)]]; }
+  // The painter (mappage/map_painter.c, which the page carries in base 64
+  // as PAINTER), or null where the browser cannot run it (an old browser, or
+  // a web server's policy that forbids it): then the canvas draws every view
+  // itself, and this script decodes the places below alone.
+  var painter = (function () {
+    try {
+      var text = atob(PAINTER), bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      return new WebAssembly.Instance(new WebAssembly.Module(bytes), {}).exports;
+    } catch (e) {
+      return null;
+    }
+  })();
   // Per place: the hex's kind (its class's place in M.k times 4, plus 2 for
   // a planet and 1 for a starbase), or -1 where no hex is; and its glyph's
   // place in M.g. The map's one way to the pixels: the stores above keep
@@ -71,19 +84,69 @@
   var kinds = new Int8Array(PLACES), glyphs = new Int8Array(PLACES);
   (function () {
     var stores = ["PoliticalControl", "TerrainType", "PlanetType", "StarbaseType"].map(storeOf);
-    var one = stores.every(function (s) { return s[1].length === PLACES; });
-    // Most maps use few values of each: a digit per place, read directly.
-    var control = one ? stores[0][1] : numbers(stores[0]), terrain = one ? stores[1][1] : numbers(stores[1]);
-    var planet = one ? stores[2][1] : numbers(stores[2]), starbase = one ? stores[3][1] : numbers(stores[3]);
-    for (var p = 0; p < PLACES; p++) {
-      var c = one ? digit[control.charCodeAt(p) & 127] : control[p];
-      var t = one ? digit[terrain.charCodeAt(p) & 127] : terrain[p];
-      var pl = one ? digit[planet.charCodeAt(p) & 127] : planet[p];
-      var sb = one ? digit[starbase.charCodeAt(p) & 127] : starbase[p];
-      kinds[p] = M.p === "" || M.p.charCodeAt(p) === 49 ? M.c[c] * 4 + M.e[pl] * 2 + M.b[sb] : -1;
-      glyphs[p] = M.t[t];
+    if (stores.every(function (s) { return s[1].length === PLACES; })) {
+      // Most maps use few values of each: a digit per place. What a digit
+      // adds to a place's kind, by its character: at 0 the class's times
+      // 4, at 128 2 for a planet that shows, at 256 1 for a starbase that
+      // shows; at 384 the terrain's glyph.
+      var rules = new Int8Array(4 * 128);
+      [[M.c, 4], [M.e, 2], [M.b, 1], [M.t, 1]].forEach(function (rule, n) {
+        rule[0].forEach(function (v, d) { rules[128 * n + DIGITS.charCodeAt(d)] = v * rule[1]; });
+      });
+      var texts = [stores[0][1], stores[1][1], stores[2][1], stores[3][1], M.p];
+      if (painter && decodeInPainter(texts, rules)) return;
+      var control = texts[0], terrain = texts[1], planet = texts[2], starbase = texts[3];
+      for (var p = 0; p < PLACES; p++) {
+        kinds[p] = M.p === "" || M.p.charCodeAt(p) === 49 ? rules[control.charCodeAt(p) & 127] +
+          rules[128 + (planet.charCodeAt(p) & 127)] + rules[256 + (starbase.charCodeAt(p) & 127)] : -1;
+        glyphs[p] = rules[384 + (terrain.charCodeAt(p) & 127)];
+      }
+      return;
+    }
+    // Values of more than one digit: PoliticalControl, TerrainType,
+    // PlanetType and StarbaseType's numbers, read place by place.
+    var n = stores.map(numbers);
+    for (p = 0; p < PLACES; p++) {
+      kinds[p] = M.p === "" || M.p.charCodeAt(p) === 49 ? M.c[n[0][p]] * 4 + M.e[n[2][p]] * 2 + M.b[n[3][p]] : -1;
+      glyphs[p] = M.t[n[1][p]];
     }
   })();
+  // The same loop as above, run by the painter: run once, the script's
+  // loop ran slowly for the first few thousand places and then made the
+  // browser stop to make it fast (some 4 ms of a 127 x 127 map's opening
+  // in Chromium, against a fraction of a millisecond here). texts: the
+  // stores' digits and M.p; false where the painter's memory cannot hold
+  // them or a text is not a character a place, and the script decodes them
+  // itself.
+  function decodeInPainter(texts, rules) {
+    var mark = painter.reserve(0), done = false;
+    try {
+      var encoder = new TextEncoder();
+      // A text's characters as bytes in the painter's memory: where they
+      // are, 0 for no text (M.p where every place holds a hex). Each is a
+      // character a place, as the page's writer makes them; any other text
+      // is left to the script.
+      var at = texts.map(function (text) {
+        if (!text) return 0;
+        var to = painter.reserve(PLACES), put = to && encoder.encodeInto(text,
+          new Uint8Array(painter.memory.buffer, to, PLACES));
+        if (!put || put.read !== text.length || put.written !== PLACES) throw new RangeError("not a digit a place");
+        return to;
+      });
+      var rulesAt = painter.reserve(rules.length), placesAt = painter.reserve(2 * PLACES);
+      if (rulesAt && placesAt && at[0] && at[1] && at[2] && at[3]) {
+        new Int8Array(painter.memory.buffer, rulesAt, rules.length).set(rules);
+        painter.decodePlaces(PLACES, at[0], at[1], at[2], at[3], at[4], rulesAt, placesAt, placesAt + PLACES);
+        kinds.set(new Int8Array(painter.memory.buffer, placesAt, PLACES));
+        glyphs.set(new Int8Array(painter.memory.buffer, placesAt + PLACES, PLACES));
+        done = true;
+      }
+    } catch (e) {
+      done = false;
+    }
+    painter.release(mark);
+    return done;
+  }
   function placeOf(x, y) {
     var p = (y - M.y[0]) * ACROSS + x - M.x[0];
     return x < M.x[0] || x > M.x[1] || y < M.y[0] || y > M.y[1] || kinds[p] < 0 ? -1 : p;

@@ -45,12 +45,15 @@
   var WIDTH = 0, HEIGHT = 0;
   (function () {
     var box = null;
+    // Each column is read from its ends inwards: a whole column in two
+    // looks, where reading every place, once as the page opened, took a
+    // big map some milliseconds.
+    function holds(x, y) { return kinds[(y - M.y[0]) * ACROSS + x - M.x[0]] >= 0; }
     for (var x = M.x[0]; x <= M.x[1]; x++) {
-      var first = null, last = null;
-      for (var y = M.y[0]; y <= M.y[1]; y++) {
-        if (kinds[(y - M.y[0]) * ACROSS + x - M.x[0]] >= 0) { if (first === null) first = y; last = y; }
-      }
-      if (first === null) continue;
+      var first = M.y[0], last = M.y[1];
+      while (first <= last && !holds(x, first)) first++;
+      while (last > first && !holds(x, last)) last--;
+      if (first > last) continue;
       var a = centre(x, first), b = centre(x, last), e = [a[0] - S, a[1] - R3 / 2, b[0] + S, b[1] + R3 / 2];
       box = box ? [Math.min(box[0], e[0]), Math.min(box[1], e[1]), Math.max(box[2], e[2]), Math.max(box[3], e[3])] : e;
     }

@@ -24,24 +24,21 @@
     var dark = shades("#444444");
     return [dark[0], WHITE, dark[1], WHITE];
   });
-  // The painter (mappage/map_painter.c, which the page carries in base 64
-  // as PAINTER), given the map and the classes' colours; or null where the
-  // browser cannot run it, and then the canvas draws every view itself.
+  // The painter (made with the places, above), given the map and the
+  // classes' colours; or null where the browser cannot run it, and then the
+  // canvas draws every view itself.
   // In its memory it keeps the classes faded in a frame (at fadedAt), the
   // places of the columns and rows in view (at columnsAt, room for MOST
   // of each, three tables), and from layoutAt on the image and the stamps
   // of the current layout.
-  var painter = null, fadedAt = 0, columnsAt = 0, layoutAt = 0, kindsAt = 0;
+  var fadedAt = 0, columnsAt = 0, layoutAt = 0, kindsAt = 0;
   var MOST = Math.max(ACROSS, M.y[1] - M.y[0] + 1);
-  try {
-    (function () {
-      var text = atob(PAINTER), bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-      var p = new WebAssembly.Instance(new WebAssembly.Module(bytes), {}).exports;
-      var placed = p.reserve(2 * PLACES);
+  painter = (function (p) {
+    try {
+      var placed = p && p.reserve(2 * PLACES);
       if (!placed || !p.setMap(ACROSS, M.x[0], M.y[0], PLACES, placed, placed + PLACES) ||
           !p.setClasses(fills.length) || !(fadedAt = p.reserve(fills.length)) ||
-          !(columnsAt = p.reserve(24 * MOST))) return;
+          !(columnsAt = p.reserve(24 * MOST))) return null;
       kindsAt = placed;
       new Int8Array(p.memory.buffer, placed, PLACES).set(kinds);
       new Int8Array(p.memory.buffer, placed + PLACES, PLACES).set(glyphs);
@@ -50,11 +47,11 @@
         else p.setClass(c, 1, f[0], f[1], f[2], f[3]);
       });
       layoutAt = p.reserve(0);
-      painter = p;
-    })();
-  } catch (e) {
-    painter = null;
-  }
+      return p;
+    } catch (e) {
+      return null;
+    }
+  })(painter);
 
   // The shapes of a hex at (cx, cy), in the drawing's units, as path text,
   // and how each is drawn on a context g: the hexagon a little smaller than
