@@ -142,7 +142,7 @@
         done = true;
       }
     } catch (e) {
-      done = false;
+      // done stays false: the script decodes the places itself.
     }
     painter.release(mark);
     return done;
