@@ -456,7 +456,8 @@ std::string namedTypes(const std::map<std::string, std::string>& names,
 // The digits each number takes in the turns' text, as the script reads it.
 std::string turnDigitsData(const TurnDigitWidths& w) {
   return "[" + std::to_string(w.control) + "," + std::to_string(w.planet) +
-         "," + std::to_string(w.starbase) + "]";
+         "," + std::to_string(w.starbase) + "," + std::to_string(w.place) +
+         "]";
 }
 
 // The legend of the colours, terrain numbers and markers the map uses; an

@@ -195,7 +195,7 @@ TEST_F(MapPageRunTest, TurnsAreCarriedFromThePageReplaced) {
   EXPECT_EQ(1u, read.value()->turns.size());
 
   std::string html = page();
-  html.replace(html.find("zelkor-turns 1"), 14, "zelkor-turns 7");
+  html.replace(html.find("zelkor-turns 2"), 14, "zelkor-turns 7");
   dir_.write("webmap.html", html);
   const ToolRun unreadable = runMapPage();
   EXPECT_EQ(

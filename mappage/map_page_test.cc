@@ -157,7 +157,7 @@ TEST(MapPageTest, CompleteWebmapDrawsEveryHexWithoutWarnings) {
       << page.html;
   EXPECT_NE(std::string::npos,
             page.html.find(
-                "\"0\",\"p15\"],w:[1,1,1],"
+                "\"0\",\"p15\"],w:[1,1,1,1],"
                 "k:[[\"p0\",\"#332288\"],[\"p3\",\"#117733\"],"
                 "[\"p8\",\"#AA4499\"],[\"p15\",\"#DDDDDD\"]],g:[\"12\"],"
                 "c:[0,1,3,2],t:[0],e:[0],b:[0],"))
@@ -374,7 +374,7 @@ TEST(MapPageTest, TurnsAreCarriedForward) {
   EXPECT_EQ(TurnsCarried::kFirst, one.turns);
   const MapPage two = renderMapPage(second, one.html, 1765003600);
   EXPECT_EQ(TurnsCarried::kAdded, two.turns);
-  EXPECT_NE(std::string::npos, two.html.find("\nwas 3:"));
+  EXPECT_NE(std::string::npos, two.html.find("\nwas 3"));
   const MapPage three = renderMapPage(second, two.html, 1765007200);
   EXPECT_EQ(TurnsCarried::kSame, three.turns);
   EXPECT_NE(std::string::npos, three.html.find("\nturn 1765003600 "));

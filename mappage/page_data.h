@@ -58,7 +58,8 @@ inline constexpr PageDataKey kPageDataKeys[] = {
      "control]"},
     {page_data::kTurnDigits,
      "the digits of 62 that each of a place's numbers takes in the turns' "
-     "text (#turns): [PoliticalControl, PlanetType, StarbaseType]"},
+     "text (#turns): [PoliticalControl, PlanetType, StarbaseType, the "
+     "place itself in an older turn's differences]"},
     {page_data::kClasses,
      "the control classes shown, each [class, fill colour]"},
     {page_data::kGlyphs, "the terrain glyphs shown"},

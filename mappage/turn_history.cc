@@ -19,7 +19,11 @@ constexpr char kClosing[] = "</script>";
 // A page written before the pieces, all in #turns, reads as it did.
 constexpr char kNextPiece[] = "\n<script type=\"text/plain\" class=\"turns\">";
 constexpr size_t kPieceSize = 4096;
-constexpr char kFirstLine[] = "zelkor-turns 1";
+// The first line: version 2 writes each older turn's places in digits of
+// 62 with no separators; pages written by version 1 (places in decimal,
+// "26:633 79:133") are still read, so that their turns carry on.
+constexpr char kFirstLine[] = "zelkor-turns 2";
+constexpr char kFirstLineOne[] = "zelkor-turns 1";
 
 // How many digits of 62 number the texts of a list and "no hex" (0).
 size_t widthFor(size_t texts) {
@@ -27,6 +31,9 @@ size_t widthFor(size_t texts) {
   for (size_t room = 62; room < texts + 1; room *= 62) ++width;
   return width;
 }
+
+// How many digits of 62 number the places of a box, 0 to places - 1.
+size_t placeWidthFor(size_t places) { return widthFor(places - 1); }
 
 // A text as one blank-free word that cannot end the script: letters,
 // digits, '.', ':' and '-' as they are, every other byte as %XX, and the
@@ -88,8 +95,9 @@ struct Lists {
     widthStarbase = widthFor(starbases.texts().size());
   }
   size_t width() const { return widthControl + widthPlanet + widthStarbase; }
-  TurnDigitWidths widths() const {
-    return TurnDigitWidths{widthControl, widthPlanet, widthStarbase};
+  TurnDigitWidths widths(const TurnBox& box) const {
+    return TurnDigitWidths{widthControl, widthPlanet, widthStarbase,
+                           placeWidthFor(box.places())};
   }
   void append(std::string& out, const TurnHex& hex) {
     appendBase62(out, hex.present ? controls.number(hex.control) : 0,
@@ -131,6 +139,7 @@ std::string turnsText(const TurnHistory& history, Lists& lists) {
   text += listLine("starbases", lists.starbases);
   text += "places ";
   for (const TurnHex& hex : history.newest) lists.append(text, hex);
+  const size_t placeWidth = placeWidthFor(box.places());
   text += "\n";
   for (size_t i = 0; i < history.turns.size(); ++i) {
     const KeptTurn& turn = history.turns[i];
@@ -143,9 +152,12 @@ std::string turnsText(const TurnHistory& history, Lists& lists) {
               " " + std::to_string(s.victory) + "\n";
     }
     if (i == 0) continue;
-    text += "was";
+    // Each place where the turn differs, its number and the hex's, in
+    // digits of fixed widths one after another: on a 127 x 127 map six
+    // characters a place, where decimal numbers with separators took ten.
+    text += turn.differences.empty() ? "was" : "was ";
     for (const auto& [place, hex] : turn.differences) {
-      text += " " + std::to_string(place) + ":";
+      appendBase62(text, place, placeWidth);
       lists.append(text, hex);
     }
     text += "\n";
@@ -250,9 +262,36 @@ class TurnTextReader {
     return true;
   }
 
+  // A turn's differences as version 1 wrote them: "26:633 79:133", each
+  // place's number in decimal, ":" and its hex's digits, a blank between.
+  bool readDecimalPlaces(const std::vector<std::string>& words, size_t places,
+                         size_t each, KeptTurn& turn) {
+    using Kind = TurnTextFault::Kind;
+    for (size_t i = 1; i < words.size(); ++i) {
+      const std::string& pair = words[i];
+      const size_t colon = pair.find(':');
+      int64_t place = 0;
+      if (colon == std::string::npos ||
+          !readWhole(pair.substr(0, colon), 0,
+                     static_cast<int64_t>(places) - 1, place) ||
+          pair.size() != colon + 1 + each ||
+          (!turn.differences.empty() &&
+           turn.differences.back().first >= static_cast<size_t>(place))) {
+        return failLine(Kind::kNumber);
+      }
+      TurnHex hex;
+      if (!readHex(pair, colon + 1, hex)) return failLine(Kind::kPlaces);
+      turn.differences.emplace_back(static_cast<size_t>(place), hex);
+    }
+    return true;
+  }
+
   bool readLine(const std::string& line) {
     using Kind = TurnTextFault::Kind;
-    if (line_ == 1) return line == kFirstLine || failLine(Kind::kVersion);
+    if (line_ == 1) {
+      version_ = line == kFirstLine ? 2 : line == kFirstLineOne ? 1 : 0;
+      return version_ != 0 || failLine(Kind::kVersion);
+    }
     const std::vector<std::string> words = wordsOf(line);
     const std::string& head = words[0];
     if (head == "box") {
@@ -340,21 +379,27 @@ class TurnTextReader {
       KeptTurn& turn = history_.turns.back();
       const size_t places = history_.box.places();
       const size_t each = width(0) + width(1) + width(2);
-      for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& pair = words[i];
-        const size_t colon = pair.find(':');
-        int64_t place = 0;
-        if (colon == std::string::npos ||
-            !readWhole(pair.substr(0, colon), 0,
-                       static_cast<int64_t>(places) - 1, place) ||
-            pair.size() != colon + 1 + each ||
+      if (version_ == 1) return readDecimalPlaces(words, places, each, turn);
+      if (words.size() > 2 || (words.size() == 2 && words[1].empty())) {
+        return failLine(Kind::kNumber);
+      }
+      const std::string digits = words.size() == 2 ? words[1] : "";
+      const size_t placeWidth = placeWidthFor(places);
+      if (digits.size() % (placeWidth + each) != 0) {
+        return failLine(Kind::kPlaces);
+      }
+      for (size_t at = 0; at < digits.size(); at += placeWidth + each) {
+        size_t place = 0;
+        if (!readDigits(digits, at, placeWidth, place) || place >= places ||
             (!turn.differences.empty() &&
-             turn.differences.back().first >= static_cast<size_t>(place))) {
+             turn.differences.back().first >= place)) {
           return failLine(Kind::kNumber);
         }
         TurnHex hex;
-        if (!readHex(pair, colon + 1, hex)) return failLine(Kind::kPlaces);
-        turn.differences.emplace_back(static_cast<size_t>(place), hex);
+        if (!readHex(digits, at + placeWidth, hex)) {
+          return failLine(Kind::kPlaces);
+        }
+        turn.differences.emplace_back(place, hex);
       }
       return true;
     }
@@ -367,6 +412,7 @@ class TurnTextReader {
   bool placesRead_ = false;
   size_t wasRead_ = 0;
   size_t line_ = 0;
+  int version_ = 0;
   Read fault_ = Read::failed(TurnTextFault{});
 };
 
@@ -398,7 +444,7 @@ TurnsForPage turnsForPage(const TurnHistory& history) {
     page.element.append(text, at, kPieceSize);
   }
   page.element += kClosing;
-  page.widths = lists.widths();
+  page.widths = lists.widths(history.box);
   return page;
 }
 
@@ -407,7 +453,7 @@ std::string turnHistoryElement(const TurnHistory& history) {
 }
 
 TurnDigitWidths turnDigitWidths(const TurnHistory& history) {
-  return listsOf(history).widths();
+  return listsOf(history).widths(history.box);
 }
 
 Outcome<std::optional<TurnHistory>, TurnTextFault> readTurnHistory(

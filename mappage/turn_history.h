@@ -70,10 +70,11 @@ std::string turnHistoryElement(const TurnHistory& history);
 
 // How many digits of 62 each of a place's three numbers takes in that
 // text (the number of a text in its list, 0 for no hex): as few as hold
-// every number of the list. The page's script gets them in its data, so
-// that the rule is written only here.
+// every number of the list; and a place's own number in an older turn's
+// differences: as few as hold every place of the box. The page's script
+// gets them in its data, so that the rule is written only here.
 struct TurnDigitWidths {
-  size_t control = 1, planet = 1, starbase = 1;
+  size_t control = 1, planet = 1, starbase = 1, place = 1;
 };
 TurnDigitWidths turnDigitWidths(const TurnHistory& history);
 

@@ -32,8 +32,28 @@ TurnHistory twoTurns() {
 
 // The text a page holds: per place the numbers of its control, planet and
 // starbase texts in their lists (from 1; 0 for no hex), one digit of 62
-// each while a list holds fewer than 62 texts.
+// each while a list holds fewer than 62 texts; an older turn's places by
+// their number, one digit of 62 while the box holds no more than 62, and
+// their three numbers.
 constexpr char kTwoTurnsText[] =
+    "<script type=\"text/plain\" id=\"turns\">\n"
+    "zelkor-turns 2\n"
+    "box 0 1 0 0\n"
+    "controls 0 3\n"
+    "planets 0 4\n"
+    "starbases 2 0\n"
+    "places 111222\n"
+    "turn 1765000000 0123456789abcdef\n"
+    "stand 0 1 0 1 5 10\n"
+    "stand 3 1 1 0 5 10\n"
+    "turn 1764990000 fedcba9876543210\n"
+    "stand 0 2 0 1 10 20\n"
+    "was 1112\n"
+    "</script>";
+
+// The same as the version before wrote it, each older turn's places in
+// decimal with a ":" and a blank.
+constexpr char kTwoTurnsTextOne[] =
     "<script type=\"text/plain\" id=\"turns\">\n"
     "zelkor-turns 1\n"
     "box 0 1 0 0\n"
@@ -78,6 +98,54 @@ TEST(TurnHistoryTest, WrittenAsTheNextRunAndThePageReadIt) {
   ASSERT_TRUE(read.ok());
   ASSERT_TRUE(read.value().has_value());
   expectSame(twoTurns(), *read.value());
+}
+
+// A page that the version before wrote: its turns read the same, and go on
+// in the newer text.
+TEST(TurnHistoryTest, APageOfTheVersionBeforeIsReadAndWrittenAnew) {
+  const auto read = readTurnHistory(std::string("<p>a page</p>\n") +
+                                    kTwoTurnsTextOne + "\n");
+  ASSERT_TRUE(read.ok());
+  ASSERT_TRUE(read.value().has_value());
+  expectSame(twoTurns(), *read.value());
+  EXPECT_EQ(kTwoTurnsText, turnHistoryElement(*read.value()));
+}
+
+// A place's number in an older turn takes as few digits of 62 as hold
+// every place of the box: 62 places one digit, 63 two, 3,844 two, 3,875
+// three.
+TEST(TurnHistoryTest, APlaceTakesTheDigitsItsBoxNeeds) {
+  struct Case {
+    TurnBox box;
+    size_t digits;
+    const char* lastWas;  // the older turn, the last place differing
+  };
+  const Case kCases[] = {
+      {TurnBox{0, 61, 0, 0}, 1, "was z111\n"},
+      {TurnBox{0, 62, 0, 0}, 2, "was 10111\n"},
+      {TurnBox{0, 61, 0, 61}, 2, "was zz111\n"},
+      {TurnBox{0, 30, 0, 124}, 3, "was 10U111\n"},
+      {TurnBox{0, 126, 0, 126}, 3, "was 4C8111\n"},
+  };
+  for (const Case& c : kCases) {
+    const size_t places = c.box.places();
+    TurnHistory h;
+    h.box = c.box;
+    h.newest.assign(places, TurnHex{});
+    KeptTurn newest, older;
+    newest.drawnAt = 2;
+    newest.fingerprint = "0123456789abcdef";
+    older.drawnAt = 1;
+    older.fingerprint = "fedcba9876543210";
+    older.differences = {{places - 1, hex("0", "0", "0")}};
+    h.turns = {newest, older};
+    EXPECT_EQ(c.digits, turnDigitWidths(h).place) << places;
+    const std::string text = turnHistoryElement(h);
+    EXPECT_NE(std::string::npos, text.find(c.lastWas)) << places;
+    const auto read = readTurnHistory(text);
+    ASSERT_TRUE(read.ok() && read.value()) << places;
+    expectSame(h, *read.value());
+  }
 }
 
 // A list of 61 texts takes one digit of 62 per number (0 stands for no
@@ -161,7 +229,7 @@ TEST(TurnHistoryTest, ALongTextIsWrittenInPiecesAndReadWhole) {
   h.turns = {turn};
   const std::string opening =
       "<script type=\"text/plain\" id=\"turns\">\n"
-      "zelkor-turns 1\nbox 0 99 0 13\ncontrols 0\nplanets 0\nstarbases 0\n"
+      "zelkor-turns 2\nbox 0 99 0 13\ncontrols 0\nplanets 0\nstarbases 0\n"
       "places ";
   const std::string next =
       "</script>\n<script type=\"text/plain\" class=\"turns\">";
@@ -196,20 +264,23 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
   EXPECT_FALSE(none.value().has_value());
 
   using Kind = TurnTextFault::Kind;
-  const std::string head =
-      "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
-      "box 0 1 0 0\ncontrols 0 3\nplanets 0 4\nstarbases 2 0\n";
+  const std::string opening =
+      "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns ";
+  const std::string lists =
+      "\nbox 0 1 0 0\ncontrols 0 3\nplanets 0 4\nstarbases 2 0\n";
+  const std::string head = opening + "2" + lists;
+  const std::string headOne = opening + "1" + lists;
+  const std::string turns =
+      "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n";
   const std::vector<UnreadableTurns> kCases = {
-      {"another version",
-       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 2\n</script>",
-       Kind::kVersion, 1},
+      {"another version", opening + "3\n</script>", Kind::kVersion, 1},
+      {"a version of two digits", opening + "12\n</script>", Kind::kVersion,
+       1},
       {"no end", head + "places 111222\n", Kind::kNotClosed, 0},
       {"a line of nothing known",
        head + "places 111222\nhello\n</script>", Kind::kLine, 7},
       {"a box beyond the webmap's range",
-       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
-       "box 0 300 0 0\n</script>",
-       Kind::kNumber, 2},
+       opening + "2\nbox 0 300 0 0\n</script>", Kind::kNumber, 2},
       {"too few places", head + "places 11122\n</script>", Kind::kPlaces, 6},
       {"a text beyond its list", head + "places 113222\n</script>",
        Kind::kPlaces, 6},
@@ -220,18 +291,38 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
        head + "places 111222\nstand 0 1 0 1 5 10\n</script>",
        Kind::kOutOfPlace, 7},
       {"the newest turn with differences",
-       head + "places 111222\nturn 1 0123456789abcdef\nwas 1:112\n</script>",
+       head + "places 111222\nturn 1 0123456789abcdef\nwas 1112\n</script>",
        Kind::kOutOfPlace, 8},
-      {"a place beyond the box",
-       head +
-           "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n"
-           "was 2:112\n</script>",
+      {"a place beyond the box", head + turns + "was 2112\n</script>",
        Kind::kNumber, 9},
-      {"places out of order",
-       head +
-           "places 111222\nturn 2 0123456789abcdef\nturn 1 0123456789abcdef\n"
-           "was 1:112 0:222\n</script>",
+      {"places out of order", head + turns + "was 11120222\n</script>",
        Kind::kNumber, 9},
+      {"a place twice", head + turns + "was 01120222\n</script>",
+       Kind::kNumber, 9},
+      {"a place of no digit", head + turns + "was !112\n</script>",
+       Kind::kNumber, 9},
+      {"a place cut short", head + turns + "was 1112022\n</script>",
+       Kind::kPlaces, 9},
+      {"a place's hex beyond its list", head + turns + "was 1113\n</script>",
+       Kind::kPlaces, 9},
+      {"places with a blank between",
+       head + turns + "was 1112 0222\n</script>", Kind::kNumber, 9},
+      {"a blank and nothing after it", head + turns + "was \n</script>",
+       Kind::kNumber, 9},
+      {"differences twice for one turn",
+       head + turns + "was 1112\nwas 0222\n</script>", Kind::kOutOfPlace, 10},
+      // The version before: a place's number in decimal, ":" and its
+      // hex, a blank between.
+      {"the version before: a place beyond the box",
+       headOne + turns + "was 2:112\n</script>", Kind::kNumber, 9},
+      {"the version before: places out of order",
+       headOne + turns + "was 1:112 0:222\n</script>", Kind::kNumber, 9},
+      {"the version before: a place without its hex",
+       headOne + turns + "was 1:11\n</script>", Kind::kNumber, 9},
+      {"the version before: its places as the newer version writes them",
+       headOne + turns + "was 1112\n</script>", Kind::kNumber, 9},
+      {"the newer version: places as the version before wrote them",
+       head + turns + "was 1:112\n</script>", Kind::kPlaces, 9},
       {"a drawing time of nineteen nines",
        head + "places 111222\nturn 9999999999999999999 0123456789abcdef\n"
               "</script>",
@@ -244,9 +335,7 @@ TEST(TurnHistoryTest, PagesWithoutTurnsAndTurnsThatCannotBeRead) {
       {"a fingerprint of another length",
        head + "places 111222\nturn 2 0123\n</script>", Kind::kNumber, 7},
       {"an escape of no byte",
-       "<script type=\"text/plain\" id=\"turns\">\nzelkor-turns 1\n"
-       "box 0 1 0 0\ncontrols %G1\n</script>",
-       Kind::kValue, 3},
+       opening + "2\nbox 0 1 0 0\ncontrols %G1\n</script>", Kind::kValue, 3},
       {"no turn", head + "places 111222\n</script>", Kind::kMissing, 0},
       {"a second box", head + "box 0 1 0 0\n</script>", Kind::kOutOfPlace, 6},
   };

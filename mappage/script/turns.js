@@ -32,10 +32,12 @@
       else if (head === "stand" && last) last.stand.push([text(w[1])].concat(w.slice(2).map(Number)));
     });
     if (t.lists.length !== 3 || !t.turns.length) return null;
-    // The digits each number takes, as the page's writer counted them, and
-    // the digits of a place's three.
+    // The digits each number takes, as the page's writer counted them, the
+    // digits of a place's three, and of a place's own number in an older
+    // turn's differences.
     t.widths = M.w;
     t.each = t.widths[0] + t.widths[1] + t.widths[2];
+    t.placeDigits = t.widths[3];
     return t;
   })(document.querySelectorAll("#turns, script.turns"));
   var shown = 0, kindsNow = kinds.slice();
@@ -54,16 +56,15 @@
   }
   // Each place where turn i differs from the turn after it, in the order
   // of places: fn(p, digits, at), its three numbers at digits[at]. The
-  // text, as the writer makes it: "26:633 79:133", a place's number, ":"
-  // and its digits, a blank between.
+  // text, as the writer makes it: per place its number and then its three,
+  // in digits of fixed widths, one place after another (on a big map
+  // "0Q6633" is place 1,618 with the numbers 6, 3 and 3).
   function eachDifference(i, fn) {
-    var text = TURNS.turns[i].was, at = 0, end = text.length;
-    while (at < end) {
-      var p = 0, c;
-      while (at < end && (c = text.charCodeAt(at++)) !== 58) p = p * 10 + c - 48;
-      if (at + TURNS.each > end) return;
-      fn(p, text, at);
-      at += TURNS.each + 1;
+    var text = TURNS.turns[i].was, wide = TURNS.placeDigits, step = wide + TURNS.each;
+    for (var at = 0; at + step <= text.length; at += step) {
+      var p = 0;
+      for (var k = 0; k < wide; k++) p = p * 62 + digit[text.charCodeAt(at + k) & 127];
+      fn(p, text, at + wide);
     }
   }
   // Per place its three numbers at turn i, place p's at 3 p ... 3 p + 2 (in
