@@ -178,6 +178,28 @@ TEST_F(MapPageRunTest, TurnsAreCarriedFromThePageReplaced) {
               read.value()->newest[40 + k].control);
   }
 
+  // The same page as the version before wrote it, each place of the older
+  // turn in decimal with ":" ("40:" where this version writes "0e", two
+  // digits of 62 for the 240 places): its turns go on, written anew.
+  std::string older = page();
+  const size_t line = older.find("\nwas 0e");
+  ASSERT_NE(std::string::npos, line);
+  ASSERT_EQ('\n', older[line + 5 + 7 * 5]);
+  std::string decimal = "\nwas";
+  for (size_t k = 0; k < 7; ++k) {
+    decimal += " " + std::to_string(40 + k) + ":" +
+               older.substr(line + 5 + 5 * k + 2, 3);
+  }
+  older.replace(line, 5 + 7 * 5, decimal);
+  older.replace(older.find("zelkor-turns 2"), 14, "zelkor-turns 1");
+  dir_.write("webmap.html", older);
+  EXPECT_EQ("Info:   Wrote webmap.html: 240 hexes drawn.\n", runMapPage().out);
+  const auto carried = readTurnHistory(page());
+  ASSERT_TRUE(carried.ok() && carried.value());
+  ASSERT_EQ(2u, carried.value()->turns.size());
+  EXPECT_EQ(was, carried.value()->turns[1].differences);
+  EXPECT_NE(std::string::npos, page().find("\nzelkor-turns 2\n"));
+
   ASSERT_EQ(0, runMapPage().exitCode);
   read = readTurnHistory(page());
   ASSERT_TRUE(read.ok() && read.value());
