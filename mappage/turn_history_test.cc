@@ -30,44 +30,35 @@ TurnHistory twoTurns() {
   return h;
 }
 
-// The text a page holds: per place the numbers of its control, planet and
-// starbase texts in their lists (from 1; 0 for no hex), one digit of 62
-// each while a list holds fewer than 62 texts; an older turn's places by
-// their number, one digit of 62 while the box holds no more than 62, and
-// their three numbers.
-constexpr char kTwoTurnsText[] =
-    "<script type=\"text/plain\" id=\"turns\">\n"
-    "zelkor-turns 2\n"
-    "box 0 1 0 0\n"
-    "controls 0 3\n"
-    "planets 0 4\n"
-    "starbases 2 0\n"
-    "places 111222\n"
-    "turn 1765000000 0123456789abcdef\n"
-    "stand 0 1 0 1 5 10\n"
-    "stand 3 1 1 0 5 10\n"
-    "turn 1764990000 fedcba9876543210\n"
-    "stand 0 2 0 1 10 20\n"
-    "was 1112\n"
-    "</script>";
-
-// The same as the version before wrote it, each older turn's places in
-// decimal with a ":" and a blank.
-constexpr char kTwoTurnsTextOne[] =
-    "<script type=\"text/plain\" id=\"turns\">\n"
-    "zelkor-turns 1\n"
-    "box 0 1 0 0\n"
-    "controls 0 3\n"
-    "planets 0 4\n"
-    "starbases 2 0\n"
-    "places 111222\n"
-    "turn 1765000000 0123456789abcdef\n"
-    "stand 0 1 0 1 5 10\n"
-    "stand 3 1 1 0 5 10\n"
-    "turn 1764990000 fedcba9876543210\n"
-    "stand 0 2 0 1 10 20\n"
-    "was 1:112\n"
-    "</script>";
+// The text a page holds, in version 2 or as version 1 wrote it: per place
+// the numbers of its control, planet and starbase texts in their lists
+// (from 1; 0 for no hex), one digit of 62 each while a list holds fewer
+// than 62 texts; an older turn's places by their number and their three
+// numbers: in version 2 the number in one digit of 62 while the box holds
+// no more than 62 places, in version 1 in decimal with a ":" and a blank.
+std::string twoTurnsText(const char* version, const char* was) {
+  return std::string(
+             "<script type=\"text/plain\" id=\"turns\">\n"
+             "zelkor-turns ") +
+         version +
+         "\n"
+         "box 0 1 0 0\n"
+         "controls 0 3\n"
+         "planets 0 4\n"
+         "starbases 2 0\n"
+         "places 111222\n"
+         "turn 1765000000 0123456789abcdef\n"
+         "stand 0 1 0 1 5 10\n"
+         "stand 3 1 1 0 5 10\n"
+         "turn 1764990000 fedcba9876543210\n"
+         "stand 0 2 0 1 10 20\n"
+         "was " +
+         was +
+         "\n"
+         "</script>";
+}
+const std::string kTwoTurnsText = twoTurnsText("2", "1112");
+const std::string kTwoTurnsTextOne = twoTurnsText("1", "1:112");
 
 void expectSame(const TurnHistory& a, const TurnHistory& b) {
   EXPECT_TRUE(a.box == b.box);
