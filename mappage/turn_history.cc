@@ -94,7 +94,6 @@ struct Lists {
     widthPlanet = widthFor(planets.texts().size());
     widthStarbase = widthFor(starbases.texts().size());
   }
-  size_t width() const { return widthControl + widthPlanet + widthStarbase; }
   TurnDigitWidths widths(const TurnBox& box) const {
     return TurnDigitWidths{widthControl, widthPlanet, widthStarbase,
                            placeWidthFor(box.places())};
