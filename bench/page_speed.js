@@ -5,6 +5,13 @@
 // steps each; see stepTime), on the first page's whole map and on the last
 // page's, whole and zoomed in. Prints one line per figure with its
 // median and range, in milliseconds.
+//
+// The last page's time against the first's is the ratio of their medians,
+// given with the interval that holds the true ratio 95 times in 100, by
+// resampling the rounds (each round's two times kept together, 2,000 times,
+// from a fixed seed): a shared machine's pace varies so much that one run's
+// ratio alone says little. The rounds take the pages forwards and backwards
+// in turn, so that no page always comes after the same one.
 // Usage: node page_speed.js RUNS FLAGS-FILE PAGE.html [PAGE.html ...]
 "use strict";
 const fs = require("fs");
@@ -13,11 +20,42 @@ const puppeteer = require("puppeteer-core");
 const [runs, flagsFile, ...pages] = [Number(process.argv[2]), process.argv[3], ...process.argv.slice(4)];
 const flags = fs.readFileSync(flagsFile, "utf8").split("\n").filter((f) => f !== "");
 
-function summary(name, values) {
+function median(values) {
   const v = values.slice().sort((a, b) => a - b);
-  const median = v[Math.floor((v.length - 1) / 2)];
-  console.log(`${name}: median ${median.toFixed(1)} ms (${v[0].toFixed(1)} ... ${v[v.length - 1].toFixed(1)})`);
-  return median;
+  return v[Math.floor((v.length - 1) / 2)];
+}
+
+// The 95% interval of the ratio of the medians of b and a, times of the
+// same rounds: the middle 95 of 100 ratios of rounds drawn anew, as many
+// as there are, with repeats (a bootstrap), by a small fixed generator so
+// that the same times give the same interval.
+function ratioInterval(a, b) {
+  let seed = 2463534242;  // xorshift32
+  const random = () => {
+    seed ^= seed << 13;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5;
+    seed >>>= 0;
+    return seed / 4294967296;
+  };
+  const ratios = [];
+  for (let n = 0; n < 2000; ++n) {
+    const ra = [], rb = [];
+    for (let i = 0; i < a.length; ++i) {
+      const k = Math.floor(random() * a.length);
+      ra.push(a[k]);
+      rb.push(b[k]);
+    }
+    ratios.push(median(rb) / median(ra));
+  }
+  ratios.sort((x, y) => x - y);
+  return [ratios[Math.floor(0.025 * ratios.length)], ratios[Math.ceil(0.975 * ratios.length) - 1]];
+}
+
+function summary(name, values) {
+  const v = values.slice().sort((a, b) => a - b), middle = median(v);
+  console.log(`${name}: median ${middle.toFixed(1)} ms (${v[0].toFixed(1)} ... ${v[v.length - 1].toFixed(1)})`);
+  return middle;
 }
 
 // Milliseconds from navigation to the second animation frame after load.
@@ -76,7 +114,8 @@ async function dragSteps(tab, x, y, steps) {
     const opened = pages.map(() => []);
     let last = null;
     for (let run = 0; run < runs + 1; ++run) {  // the first round warms up
-      for (let p = 0; p < pages.length; ++p) {
+      for (let k = 0; k < pages.length; ++k) {
+        const p = run % 2 ? pages.length - 1 - k : k;
         const { tab, ms } = await openToDrawn(browser, pages[p]);
         if (run > 0) opened[p].push(ms);
         if (last) await last.close();
@@ -85,7 +124,9 @@ async function dragSteps(tab, x, y, steps) {
     }
     const medians = pages.map((page, p) => summary("open to drawn, " + page.split("/").pop(), opened[p]));
     if (pages.length > 1) {
-      console.log(`ratio, last page to first: ${(medians[medians.length - 1] / medians[0]).toFixed(2)}`);
+      const interval = ratioInterval(opened[0], opened[pages.length - 1]);
+      console.log(`ratio, last page to first: ${(medians[medians.length - 1] / medians[0]).toFixed(2)} ` +
+        `(95% interval ${interval[0].toFixed(2)} ... ${interval[1].toFixed(2)})`);
     }
     // The steps on the whole map of each page, the first page's too: the
     // first page's small map and the last's large one may be drawn by
