@@ -58,11 +58,58 @@ std::string unquoted(const std::string& value) {
   return value;
 }
 
-// A boolean option's value as the option files write it; no value is true.
+// A boolean option's value once checked against the table (readOnOff); no
+// value is true.
 bool isTrue(const std::string& value, bool hasValue) {
-  if (!hasValue) return true;
-  const std::string v = lowerCase(unquoted(value));
-  return v == "1" || v == "on" || v == "true" || v == "yes";
+  return !hasValue || readOnOff(value).value_or(false);
+}
+
+// A line without a "#" comment after its setting, as the server's tools
+// (and my_print_defaults) read option files: a '#' outside quotes ends the
+// line, and a backslash inside quotes keeps the quote after it. A ';' is a
+// comment only at the start of a line.
+std::string withoutEndComment(const std::string& line) {
+  char quote = 0;
+  bool escaped = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if ((c == '\'' || c == '"') && !escaped) {
+      if (quote == 0) {
+        quote = c;
+      } else if (quote == c) {
+        quote = 0;
+      }
+    }
+    if (quote == 0 && c == '#') return line.substr(0, i);
+    escaped = quote != 0 && c == '\\' && !escaped;
+  }
+  return line;
+}
+
+// How the client library takes an on/off value when it reads the files: as
+// a number, up to the first character that is no digit (so "True" is 0,
+// and "1 # always" is 1).
+bool libraryTakesAsOn(const std::string& written) {
+  size_t i = 0;
+  while (i < written.size() && isBlank(written[i])) ++i;
+  if (i < written.size() && (written[i] == '"' || written[i] == '\'')) ++i;
+  bool negative = false;
+  if (i < written.size() && (written[i] == '-' || written[i] == '+')) {
+    negative = written[i] == '-';
+    ++i;
+  }
+  long number = 0;
+  for (; i < written.size() && std::isdigit(static_cast<unsigned char>(written[i])); ++i) {
+    number = std::min(number * 10 + (written[i] - '0'), 1000000L);
+  }
+  return (negative ? -number : number) != 0;
+}
+
+bool isDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) {
+           return std::isdigit(c) != 0;
+         });
 }
 
 bool startsWith(const std::string& text, const std::string& head) {
@@ -226,6 +273,7 @@ class OptionFileReader {
       size_t first = 0;
       while (first < line.size() && isBlank(line[first])) ++first;
       const std::string content = line.substr(first);
+      const std::string& group = group_;
       if (content.empty() || content[0] == '#' || content[0] == ';') continue;
       if (content[0] == '"' || content[0] == '\'') {
         return fail(here, OptionFileFault::Kind::kStartsWithQuote, "");
@@ -244,13 +292,16 @@ class OptionFileReader {
           return fail(here, OptionFileFault::Kind::kGroupNotClosed, content);
         }
         inGroup = true;
+        group_ = group;
         inOwnGroup = group == kOptionGroup;
         inReadGroup = std::any_of(std::begin(kGroupsRead), std::end(kGroupsRead),
                                   [&](const char* read) { return group == read; });
         continue;
       }
-      const size_t equals = content.find('=');
-      const std::string name = trim(content.substr(0, equals));
+      // The setting less a comment after it, as the server's tools read it.
+      const std::string setting = trimEnd(withoutEndComment(content));
+      const size_t equals = setting.find('=');
+      const std::string name = trim(setting.substr(0, equals));
       if (!isOptionName(name)) {
         return fail(here, OptionFileFault::Kind::kNoOptionName, name);
       }
@@ -258,15 +309,24 @@ class OptionFileReader {
         return fail(here, OptionFileFault::Kind::kOptionBeforeGroup, name);
       }
       if (!inReadGroup) continue;
-      // The value with its blanks trimmed, as written.
+      // The value with its blanks trimmed, as written, and as the client
+      // library would take it, a comment after it included.
       const bool hasValue = equals != std::string::npos;
       const std::string value =
-          hasValue ? trim(content.substr(equals + 1)) : "";
+          hasValue ? trim(setting.substr(equals + 1)) : "";
+      const size_t libraryEquals = content.find('=');
+      const std::string libraryValue =
+          libraryEquals == std::string::npos ? ""
+                                             : trim(content.substr(libraryEquals + 1));
       const auto crashes = crashingSetting(name, hasValue, value);
       if (crashes) return fail(here, *crashes, name);
       if (isPathSetting(name) && !controlCharacterEscape(value).empty()) {
         return fail(here, OptionFileFault::Kind::kEscapedControlCharacter,
                     name + "=" + value);
+      }
+      if (!checkAgainstTable(here, name, hasValue, value, libraryValue,
+                             inOwnGroup, group)) {
+        return false;
       }
       option(here, name, hasValue, unquoted(value), inOwnGroup);
     }
@@ -299,11 +359,69 @@ class OptionFileReader {
     return true;
   }
 
+  // A setting of the table checked against its entry: its group, and its
+  // value for its kind; and, for a setting the client library also reads
+  // at a connect, that the library would take it as this reader does.
+  bool checkAgainstTable(const OptionSource& here, const std::string& written,
+                         bool hasValue, const std::string& value,
+                         const std::string& libraryValue, bool ownGroup,
+                         const std::string& group) {
+    std::string name = normalName(written);
+    if (startsWith(name, "loose-")) name = name.substr(6);
+    const SettingEntry* entry = findSetting(name);
+    if (entry == nullptr) return true;
+    const std::string asWritten = written + "=" + value;
+    if (entry->groups == SettingGroups::kOwnGroup && !ownGroup) {
+      return fail(here, OptionFileFault::Kind::kOwnSettingInClientGroup,
+                  written + "\n" + group);
+    }
+    switch (entry->kind) {
+      case SettingKind::kOnOff: {
+        if (!hasValue) return true;
+        const std::optional<bool> on = readOnOff(unquoted(value));
+        if (!on) return fail(here, OptionFileFault::Kind::kNotOnOff, asWritten);
+        if (entry->libraryReadsIt && libraryTakesAsOn(libraryValue) != *on) {
+          return fail(here, OptionFileFault::Kind::kLibraryReadsAsNumber,
+                      asWritten);
+        }
+        return true;
+      }
+      case SettingKind::kNumber:
+        if (hasValue && !value.empty() && !isDigits(unquoted(value))) {
+          return fail(here, OptionFileFault::Kind::kNotANumber, asWritten);
+        }
+        return true;
+      case SettingKind::kText:
+      case SettingKind::kPath:
+        // The password the library alone reads: its reading is the one
+        // that counts, and the value is never shown.
+        if (entry->libraryReadsIt && name != "password" &&
+            trim(libraryValue) != value) {
+          return fail(here, OptionFileFault::Kind::kCommentInValue, written);
+        }
+        return true;
+    }
+    return true;
+  }
+
   void option(const OptionSource& here, const std::string& written,
               bool hasValue, const std::string& value, bool ownGroup) {
     std::string name = normalName(written);
     if (startsWith(name, "loose-")) name = name.substr(6);
     settings_.names.insert(name);
+    settings_.read.push_back({name, value, hasValue});
+    const SettingEntry* entry = findSetting(name);
+    if (entry != nullptr && entry->kind == SettingKind::kOnOff) {
+      settings_.onOff[name] = {isTrue(value, hasValue), here};
+    }
+    if (ownGroup && name == "run-lock-wait") {
+      if (value.empty()) {
+        settings_.runLockWaitSeconds.reset();
+      } else {
+        settings_.runLockWaitSeconds =
+            std::stol(value.substr(0, std::min<size_t>(value.size(), 9)));
+      }
+    }
     if (ownGroup && startsWith(name, "publish-")) {
       settings_.publishing[name] = OptionValue{hasValue ? value : "", here};
     }
@@ -315,7 +433,7 @@ class OptionFileReader {
         settings_.values[name] = OptionValue{value, here};
       }
     }
-    if (name == "ssl-enforce") {
+    if (name == "ssl-enforce" || name == "tls-enforce") {
       ssl_ = isTrue(value, hasValue);
     } else if (name == "ssl" || name == "enable-ssl") {
       ssl_ = isTrue(value, hasValue);
@@ -323,7 +441,7 @@ class OptionFileReader {
     } else if (name == "skip-ssl" || name == "disable-ssl") {
       ssl_ = !isTrue(value, hasValue);
       sslRefused_ = !ssl_;
-    } else if (name == "ssl-verify-server-cert") {
+    } else if (name == "ssl-verify-server-cert" || name == "tls-verify-peer") {
       settings_.verifyServerCert = isTrue(value, hasValue);
     } else if (name == "ssl-cipher") {
       cipherNamed_ = !value.empty();
@@ -343,6 +461,7 @@ class OptionFileReader {
   bool sslRefused_ = false;
   bool cipherNamed_ = false;
   int filesRead_ = 0;
+  std::string group_;  // the group being read
   // The files being read, the outermost first.
   std::vector<std::string> reading_;
 };
@@ -366,6 +485,27 @@ const OptionValue* ClientOptionSettings::value(const std::string& name) const {
   return found == values.end() ? nullptr : &found->second;
 }
 
+std::optional<bool> ClientOptionSettings::isOn(const std::string& name) const {
+  const auto found = onOff.find(name);
+  if (found == onOff.end()) return std::nullopt;
+  return found->second.first;
+}
+
+std::vector<std::pair<const SettingEntry*, OptionSource>>
+ClientOptionSettings::weakened() const {
+  std::vector<std::pair<const SettingEntry*, OptionSource>> found;
+  for (const SettingEntry& entry : kSettings) {
+    if (entry.weakenedBy == nullptr) continue;
+    const auto set = onOff.find(entry.name);
+    if (set == onOff.end()) continue;
+    const bool weakensWhenOn = std::string(entry.weakenedBy) == "1";
+    if (set->second.first == weakensWhenOn) {
+      found.emplace_back(&entry, set->second.second);
+    }
+  }
+  return found;
+}
+
 bool libraryMustReadOptionFiles(const ClientOptionSettings& settings) {
   for (const std::string& name : settings.names) {
     const bool decidedElsewhere =
@@ -373,7 +513,8 @@ bool libraryMustReadOptionFiles(const ClientOptionSettings& settings) {
         name == "database" || name == "ssl" || name == "enable-ssl" ||
         name == "skip-ssl" || name == "disable-ssl" || name == "ssl-enforce" ||
         name == "ssl-verify-server-cert" || name == "single-connection" ||
-        name == "skip-single-connection" ||
+        name == "skip-single-connection" || name == "run-lock-wait" ||
+        startsWith(name, "publish-") ||
         name == "socket" || name == "port";
     if (!decidedElsewhere) return true;
   }

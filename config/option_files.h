@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "platform/option_file_places.h"
 
 // The tool's own group, read after [client], [client-server] and
@@ -79,6 +80,16 @@ struct OptionFileFault {
     // A path setting in which a backslash escape makes a control character
     // ("ssl-ca=C:\tmp\ca.pem" holds a tab); detail: "name=value" as written.
     kEscapedControlCharacter,
+    // A value the table's kind does not take; detail: "name=value".
+    kNotOnOff,     // an on/off setting's value is none of its words
+    kNotANumber,   // a number setting's value is not digits
+    // What the client library, reading the files at a connect, would take
+    // otherwise than this reader; detail: "name=value" as written.
+    kLibraryReadsAsNumber,  // an on/off word the library reads as 0 or 1
+    kCommentInValue,        // a "#" comment the library keeps in the value
+    // A setting of the tool's own group written in [client] (or another
+    // client group); detail: the name, then '\n' and the group.
+    kOwnSettingInClientGroup,
   } kind;
   std::string detail;  // the directive, the path or the name at fault
 };
@@ -118,14 +129,34 @@ struct ClientOptionSettings {
   // The tool's own group's "publish-..." settings (the web space the map
   // page goes to: publish-host-key, publish-key-file, publish-ca-file,
   // publish-check-certificate, publish-plain-ftp), by name: the last value
-  // read, "" for a boolean written without one.
+  // read, "" for an on/off setting written without one.
   std::map<std::string, OptionValue> publishing;
+  // Every on/off setting of the table read, by name: the last value, read
+  // as kSettings says, and where.
+  std::map<std::string, std::pair<bool, OptionSource>> onOff;
+  // run-lock-wait, in seconds, when set.
+  std::optional<long> runLockWaitSeconds;
+  // Every setting of a group read, in the order read, as this reader takes
+  // it: its name as written less "loose-" and with '-', its value without
+  // quotes or a comment after it, and whether it had one.
+  struct Read {
+    std::string name;
+    std::string value;
+    bool hasValue = false;
+  };
+  std::vector<Read> read;
   // Set when a file must not reach the library; the settings above are then
   // those read before it.
   std::optional<OptionFileFault> fault;
 
   // The value of a setting in values, or nullptr.
   const OptionValue* value(const std::string& name) const;
+  // An on/off setting as read, or unset when no file names it.
+  std::optional<bool> isOn(const std::string& name) const;
+  // The settings of the table that weaken a check, as the files turn them
+  // (publish-plain-ftp, ssl-verify-server-cert=0 ...), with where, in the
+  // table's order.
+  std::vector<std::pair<const SettingEntry*, OptionSource>> weakened() const;
 };
 
 // The first escape in value that the client library reads as a control

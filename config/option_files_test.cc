@@ -113,7 +113,8 @@ TEST(OptionFilesTest, SaysWhenTlsOrOneConnectionIsRefused) {
       {"[zelkor-generator]\nskip-single-connection\n", false, false},
       {"[zelkor-generator]\nsingle-connection\nskip-single-connection\n",
        false, false},
-      // The tool's own setting, in its own group only.
+      // The tool's own setting, in its own group only (elsewhere it stops
+      // the run: see HostileSettingsAreReadOneWayOrRefused).
       {"[client]\nsingle-connection=0\n", false, std::nullopt},
   };
   for (const auto& c : kCases) {
@@ -132,7 +133,6 @@ TEST(OptionFilesTest, WebSpaceSettingsComeFromTheToolsOwnGroup) {
   ScopedTempDir dir;
   const ClientOptionSettings read = readClientOptionSettings({dir.write(
       "my.cnf",
-      "[client]\npublish-ca-file=/etc/client-group.pem\n"
       "[zelkor-generator]\n"
       "publish-host-key=SHA256:old\n"
       "publish_host_key = \"SHA256:QqfPWOuvYUNjgT/yijSR/WaEF+57T1P5IB1DNqpiE64\"\n"
@@ -147,7 +147,7 @@ TEST(OptionFilesTest, WebSpaceSettingsComeFromTheToolsOwnGroup) {
                 {"publish-key-file", "/home/admin/.ssh/web key"},
                 {"publish-plain-ftp", ""}}),
             values);
-  EXPECT_EQ(5, read.publishing.at("publish-host-key").source.line);
+  EXPECT_EQ(3, read.publishing.at("publish-host-key").source.line);
 }
 
 // The library reads the files again at every connect; it need not when the
@@ -490,3 +490,189 @@ TEST(OptionFilesTest, FilesAreTheClientLibrarys) {
 }
 
 }  // namespace
+
+// Settings as admins write them, and as a hostile or careless hand does:
+// each is read one way wherever it is used, or stops the run with its file
+// and line; a value that cannot be read is never taken as off.
+TEST(OptionFilesTest, HostileSettingsAreReadOneWayOrRefused) {
+  using Kind = OptionFileFault::Kind;
+  const struct {
+    const char* name;
+    std::string text;
+    const char* setting;          // the on/off setting looked at
+    std::optional<bool> on;       // as read, when the file is taken
+    std::optional<Kind> refused;  // else why, on line 2
+    const char* detail;
+  } kCases[] = {
+      {"True", "[zelkor-generator]\npublish-check-certificate=True\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      {"ON", "[zelkor-generator]\npublish-check-certificate=ON\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      {"Yes", "[zelkor-generator]\npublish-check-certificate=Yes\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      {"quoted 1", "[zelkor-generator]\npublish-check-certificate=\"1\"\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      {"1 and a comment",
+       "[zelkor-generator]\npublish-check-certificate=1  # keep checking\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      {"FALSE", "[zelkor-generator]\npublish-check-certificate=FALSE\n",
+       "publish-check-certificate", false, std::nullopt, ""},
+      {"'no' in single quotes",
+       "[zelkor-generator]\npublish-check-certificate='no'\n",
+       "publish-check-certificate", false, std::nullopt, ""},
+      {"maybe", "[zelkor-generator]\npublish-check-certificate=maybe\n",
+       "publish-check-certificate", std::nullopt, Kind::kNotOnOff,
+       "publish-check-certificate=maybe"},
+      {"empty", "[zelkor-generator]\npublish-plain-ftp=\n",
+       "publish-plain-ftp", std::nullopt, Kind::kNotOnOff,
+       "publish-plain-ftp="},
+      {"2", "[client]\nssl-verify-server-cert=2\n", "ssl-verify-server-cert",
+       std::nullopt, Kind::kNotOnOff, "ssl-verify-server-cert=2"},
+      {"YES where one connection is read",
+       "[zelkor-generator]\nsingle-connection=YES\n", "single-connection",
+       true, std::nullopt, ""},
+      {"YES where plain FTP is read",
+       "[zelkor-generator]\npublish-plain-ftp=YES\n", "publish-plain-ftp",
+       true, std::nullopt, ""},
+      {"a bare setting is on", "[zelkor-generator]\npublish-plain-ftp\n",
+       "publish-plain-ftp", true, std::nullopt, ""},
+      {"a comment after a bare setting",
+       "[zelkor-generator]\npublish-plain-ftp # for the old host\n",
+       "publish-plain-ftp", true, std::nullopt, ""},
+      // The client library reads its own on/off settings as numbers: a
+      // word is 0 to it, and it would turn the check off behind the tool.
+      {"True where the library reads a number",
+       "[client]\nssl-verify-server-cert=True\n", "ssl-verify-server-cert",
+       std::nullopt, Kind::kLibraryReadsAsNumber,
+       "ssl-verify-server-cert=True"},
+      {"on, the library's alias", "[client]\ntls-verify-peer=on\n",
+       "tls-verify-peer", std::nullopt, Kind::kLibraryReadsAsNumber,
+       "tls-verify-peer=on"},
+      {"1 and a comment, where the library reads a number",
+       "[client]\nssl-verify-server-cert=1   # always\n",
+       "ssl-verify-server-cert", true, std::nullopt, ""},
+      {"ssl=True, which only the tool reads", "[client]\nssl=True\n", "ssl",
+       true, std::nullopt, ""},
+      // A '#' that the library would keep in a path.
+      {"a comment after a path", "[client]\nssl-ca=/etc/ca.pem # provider\n",
+       "ssl", std::nullopt, Kind::kCommentInValue, "ssl-ca"},
+      {"a quoted '#' is no comment",
+       "[client]\nssl-ca=\"/etc/ca#1.pem\"\nssl\n", "ssl", true, std::nullopt,
+       ""},
+      {"a value with '=' inside", "[zelkor-generator]\npublish-key-file=/k=1\nssl=1\n",
+       "ssl", true, std::nullopt, ""},
+      {"CR LF line ends", "[zelkor-generator]\r\npublish-plain-ftp=0\r\n",
+       "publish-plain-ftp", false, std::nullopt, ""},
+      {"the last of two wins",
+       "[zelkor-generator]\npublish-check-certificate=0\n"
+       "publish-check-certificate=on\n",
+       "publish-check-certificate", true, std::nullopt, ""},
+      // The tool's own settings, written where only MySQL's clients look.
+      {"a setting in the wrong group",
+       "[client]\npublish-check-certificate=0\n", "publish-check-certificate",
+       std::nullopt, Kind::kOwnSettingInClientGroup,
+       "publish-check-certificate\nclient"},
+      {"another program's group is not read",
+       "[mysql]\npublish-check-certificate=0\n", "publish-check-certificate",
+       std::nullopt, std::nullopt, ""},
+      {"a number", "[zelkor-generator]\nrun-lock-wait=ten\n", "ssl",
+       std::nullopt, Kind::kNotANumber, "run-lock-wait=ten"},
+  };
+  for (const auto& c : kCases) {
+    ScopedTempDir dir;
+    const std::string file = dir.write("my.cnf", c.text);
+    const ClientOptionSettings read = readClientOptionSettings({file});
+    if (c.refused) {
+      ASSERT_TRUE(read.fault) << c.name;
+      EXPECT_EQ(*c.refused, read.fault->kind) << c.name;
+      EXPECT_EQ(2, read.fault->where.line) << c.name;
+      EXPECT_EQ(file, read.fault->where.file) << c.name;
+      EXPECT_EQ(c.detail, read.fault->detail) << c.name;
+      continue;
+    }
+    EXPECT_FALSE(read.fault) << c.name;
+    EXPECT_EQ(c.on, read.isOn(c.setting)) << c.name;
+  }
+}
+
+// The settings that weaken a check, as the run's warning lines name them.
+TEST(OptionFilesTest, SaysWhichSettingsWeakenAcheck) {
+  ScopedTempDir dir;
+  const std::string file = dir.write(
+      "my.cnf",
+      "[client]\nssl-verify-server-cert=0\nskip-ssl\n"
+      "[zelkor-generator]\npublish-check-certificate=1\n"
+      "publish-check-certificate=off\npublish-plain-ftp=no\n");
+  std::vector<std::string> lines;
+  for (const auto& [entry, where] : readClientOptionSettings({file}).weakened()) {
+    lines.push_back(weakenedCheckLine(*entry, "F", where.line));
+  }
+  EXPECT_EQ((std::vector<std::string>{
+                "Warning: skip-ssl in F (line 3): the password and the webmap "
+                "go to the MySQL server unencrypted.\n",
+                "Warning: ssl-verify-server-cert=0 in F (line 2): the MySQL "
+                "server's certificate is not checked against the host's "
+                "name.\n",
+                "Warning: publish-check-certificate=0 in F (line 6): the FTP "
+                "server's certificate is not checked: anyone between could "
+                "read the password.\n"}),
+            lines);
+}
+
+// Where the server's own tools and this reader could read a file apart
+// (comments, quotes, blanks, '=' in a value, CR LF, repeated settings, the
+// groups read), they read it alike: my_print_defaults prints what it takes
+// from the groups the tool reads.
+TEST(OptionFilesTest, ReadsFilesAsTheServersToolsDo) {
+  const std::string file =
+      "[client]\r\n"
+      "ssl-verify-server-cert=1   # always\r\n"
+      "ssl-ca = \"/etc/ssl/a b.pem\"\r\n"
+      "password=\"x#y\"\r\n"
+      "user = 'it#s'\r\n"
+      "host=db=1\r\n"
+      "; a comment\r\n"
+      "  # another\r\n"
+      "ssl\r\n"
+      "[mysqld]\r\n"
+      "ssl=0\r\n"
+      "[zelkor-generator]\r\n"
+      "single-connection = \"1\"\r\n"
+      "publish-plain-ftp = no # not on this host\r\n"
+      "publish-key-file=/home/a/.ssh/id_ecdsa\r\n"
+      "[client-mariadb]\r\n"
+      "ssl=0\r\n"
+      "ssl=1\r\n";
+  ScopedTempDir dir;
+  const std::string path = dir.write("my.cnf", file);
+  const ClientOptionSettings read = readClientOptionSettings({path});
+  ASSERT_FALSE(read.fault);
+  std::string ours;
+  for (const ClientOptionSettings::Read& setting : read.read) {
+    ours += "--" + setting.name +
+            (setting.hasValue ? "=" + setting.value : std::string()) + "\n";
+  }
+  const std::string command = "my_print_defaults --defaults-file=" + path +
+                              " client client-server client-mariadb "
+                              "zelkor-generator 2>&1";
+  std::string theirs;
+  FILE* printed = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, printed);
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, printed) != nullptr) theirs += buffer;
+  ASSERT_EQ(0, pclose(printed)) << theirs;
+  EXPECT_EQ(
+      "--ssl-verify-server-cert=1\n"
+      "--ssl-ca=/etc/ssl/a b.pem\n"
+      "--password=x#y\n"
+      "--user=it#s\n"
+      "--host=db=1\n"
+      "--ssl\n"
+      "--single-connection=1\n"
+      "--publish-plain-ftp=no\n"
+      "--publish-key-file=/home/a/.ssh/id_ecdsa\n"
+      "--ssl=0\n"
+      "--ssl=1\n",
+      theirs);
+  EXPECT_EQ(theirs, ours);
+}

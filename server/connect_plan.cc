@@ -87,5 +87,19 @@ Outcome<ConnectPlan, ConnectProblem> planConnection(
   }
   // Only "&" leaves config.txt's password empty.
   if (values.password.empty()) plan.passwordFromOptionFile = files.password;
+  plan.files = std::make_shared<const ClientOptionSettings>(files);
   return plan;
+}
+
+std::string weakenedCheckLines(const ConnectPlan& plan, bool publishing) {
+  std::string lines;
+  if (!plan.files) return lines;
+  for (const auto& [entry, source] : plan.files->weakened()) {
+    const std::string name = entry->name;
+    const bool refusesTls = name == "skip-ssl" || name == "disable-ssl";
+    if (refusesTls && (plan.thisMachine || !plan.files->tlsRefused)) continue;
+    if (entry->groups == SettingGroups::kOwnGroup && !publishing) continue;
+    lines += weakenedCheckLine(*entry, source.file, source.line);
+  }
+  return lines;
 }

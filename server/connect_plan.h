@@ -13,6 +13,7 @@
 #ifndef ZELKOR_SERVER_CONNECT_PLAN_H_
 #define ZELKOR_SERVER_CONNECT_PLAN_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ struct ConnectPlan {
   // as every MySQL client does when none is given. Otherwise the password
   // is config.txt's, and "&" with no password in the files is none.
   std::optional<OptionSource> passwordFromOptionFile;
+  // The option files' settings the plan was made from: the connections and
+  // the words of a failed connect take them from here, never read again.
+  std::shared_ptr<const ClientOptionSettings> files;
 };
 
 // Where a connect to address goes, decided once for the connect and for
@@ -61,5 +65,10 @@ ConnectTarget connectTarget(const ServerAddress& address,
 // a host word that cannot be read.
 Outcome<ConnectPlan, ConnectProblem> planConnection(
     const WebmapConnectionValues& values, const ClientOptionSettings& files);
+
+// The run's lines for the settings that weaken a check (see kSettings):
+// skip-ssl only towards a server on another machine, which would otherwise
+// get TLS; the publish- settings only where the run publishes the page.
+std::string weakenedCheckLines(const ConnectPlan& plan, bool publishing);
 
 #endif  // ZELKOR_SERVER_CONNECT_PLAN_H_

@@ -126,7 +126,7 @@ void openConnection(mysqlpp::Connection& conn,
                     const WebmapConnectionValues& values,
                     const ConnectPlan& plan, Selects selects) {
   mysqlpp::DBDriver& driver = *conn.driver();
-  const ClientOptionSettings& files = clientOptionSettings();
+  const ClientOptionSettings& files = *plan.files;
   conn.set_option(new mysqlpp::ConnectTimeoutOption(kConnectTimeoutSeconds));
   conn.set_option(new mysqlpp::ReadTimeoutOption(kReadWriteTimeoutSeconds));
   conn.set_option(new mysqlpp::WriteTimeoutOption(kReadWriteTimeoutSeconds));
@@ -251,7 +251,7 @@ Outcome<ConnectPlan, StatementResult> planFor(
 StatementResult connectFailed(const mysqlpp::ConnectionFailed& e,
                               const WebmapConnectionValues& values,
                               const ConnectPlan& plan) {
-  const ClientOptionSettings& files = clientOptionSettings();
+  const ClientOptionSettings& files = *plan.files;
   StatementResult result;
   result.errorNumber = static_cast<unsigned>(e.errnum());
   result.error = e.what();

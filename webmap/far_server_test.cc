@@ -184,8 +184,13 @@ TEST_F(FarServerTest, OptionFilesHaveTheLastWord) {
        "Info:   Remote server: a connection per statement, encrypted, "
        "certificate not checked.\n",
        false},
+      // Turning TLS off towards a server elsewhere is said at every run,
+      // with where it was turned off.
       {"skip-ssl", "[client]\nskip-ssl\n",
-       "Info:   Remote server: one connection, not encrypted (skip-ssl).\n",
+       "Warning: skip-ssl in " + pathAsShown(home_.file(userOptionFile())) +
+           " (line 2): the password and the webmap go to the MySQL server "
+           "unencrypted.\n"
+           "Info:   Remote server: one connection, not encrypted (skip-ssl).\n",
        true},
       {"ssl-ca", "[client]\nssl-ca=" + certificates_.authority + "\n",
        "Info:   Remote server: one connection, encrypted, certificate "

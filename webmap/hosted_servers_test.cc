@@ -320,6 +320,57 @@ TEST_F(HostedServerTest, FailingSetUpsSayWhatToMend) {
   }
 }
 
+// A certificate check turned on by any word that means on stays on: the
+// run never logs in to a server whose certificate fails it. Where the
+// client library would read the word otherwise (as a number, a word is 0 to
+// it), the run stops before any connection, saying what to write.
+TEST_F(HostedServerTest, ACertificateCheckTurnedOnStaysOn) {
+  const TestCertificates tls = makeTestCertificates(certificateDir_);
+  startServer({"--ssl-ca=" + tls.authority,
+               "--ssl-cert=" + tls.namedCertificate,
+               "--ssl-key=" + tls.namedKey});
+  dir_.write("game.db", plainMap().bytes());
+  dir_.write("config.txt", "game.db 127.0.0.1:" + std::to_string(serverPort_) +
+                               " webadmin secret webmap\n");
+  const struct {
+    const char* name;
+    std::string optionFile;
+    std::string says;
+  } kCases[] = {
+      // The authority the system does not know: refused.
+      {"1 with a comment after it, no authority named",
+       "[client]\nssl\nssl-verify-server-cert=1   # always\n",
+       "Fatal:  Cannot connect to the MySQL server"},
+      {"1 with a comment, the authority named",
+       "[client]\nssl-verify-server-cert=1   # always\nssl-ca=" +
+           tls.authority + "\n",
+       "The server's certificate is made out for db.example.test"},
+      {"True, read otherwise by the client library",
+       "[client]\nssl-ca=" + tls.authority + "\nssl-verify-server-cert=True\n",
+       ", line 3, has ssl-verify-server-cert=True, which the MySQL client "
+       "library reads as a number"},
+      {"ON in the tool's group",
+       "[zelkor-generator]\nssl\nssl-ca=" + tls.authority +
+           "\nssl-verify-server-cert = ON\n",
+       ", line 4, has ssl-verify-server-cert=ON, which the MySQL client "
+       "library reads as a number"},
+  };
+  for (const auto& c : kCases) {
+    writeOptionFile(c.optionFile);
+    for (const std::string& program : {toolPath(), mapPagePath()}) {
+      const ToolRun r = runTool(dir_.path(), options(program));
+      EXPECT_EQ(254, r.exitCode) << c.name << "\n" << r.out;  // -2
+      std::string joined = r.out;
+      for (size_t at; (at = joined.find("\n        ")) != std::string::npos;) {
+        joined.replace(at, 9, " ");
+      }
+      EXPECT_NE(std::string::npos, joined.find(c.says))
+          << c.name << ", " << program << "\n" << r.out;
+    }
+  }
+  EXPECT_TRUE(rootQuery("SHOW DATABASES LIKE 'webmap'").empty());
+}
+
 // The password kept out of the save folder: with "&" as config.txt's
 // password word, the option files' password logs in, as every MySQL client
 // takes one from there when none is given; the tool's own group goes before

@@ -45,6 +45,7 @@ WebmapRun::WebmapRun(WebmapConnectionValues connectTo, const ConnectPlan& plan,
 
 void WebmapRun::follow(const ConnectPlan& plan) {
   plan_ = plan;
+  out() << weakenedCheckLines(plan, false);
   if (plan_->singleConnection) {
     connection_ = std::make_unique<OneConnection>(
         values_, *plan_, &out_,
