@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <locale>
+#include <sstream>
 
 #include "config/connection_values.h"
 #include "config/text_start.h"
@@ -71,8 +72,17 @@ ConfigurationOutcome readConfiguration(const std::string& path) {
   if (pathKind(path) != PathKind::kFile) {
     return ConfigurationOutcome::failed(notFound(path));
   }
-  std::ifstream in(systemPath(path));
-  if (!in.is_open()) return ConfigurationOutcome::failed(notFound(path));
+  std::string text;
+  switch (readFileUpTo(path, kLargestConfiguration, text)) {
+    case BoundedRead::kRead:
+      break;
+    case BoundedRead::kTooLarge:
+      return invalid(ConfigurationFault::Why::kTooLarge);
+    case BoundedRead::kCannotOpen:
+    case BoundedRead::kNotAFile:
+      return ConfigurationOutcome::failed(notFound(path));
+  }
+  std::istringstream in(text);
   return readConfigurationWords(in);
 }
 

@@ -24,6 +24,11 @@ struct ToolConfiguration {
 };
 
 // Why config.txt gave no configuration, with what a person needs to mend it.
+// Far more than five words take, the longest path a system allows among
+// them: a larger file (a game database named config.txt, a log) is refused
+// before it is read, as a larger option file is.
+constexpr size_t kLargestConfiguration = 1 << 20;
+
 struct ConfigurationFault {
   enum class Kind {
     kNotFound,  // the file cannot be opened
@@ -39,6 +44,7 @@ struct ConfigurationFault {
     kNulByte,               // kInvalid: a NUL byte in one of the words
     kUnclosedQuote,         // kInvalid: the first word opens a " that no "
                             // closes on its line
+    kTooLarge,              // kInvalid: more than kLargestConfiguration bytes
   } why = Why::kTooFewWords;
   int words = 0;  // kTooFewWords: how many the file holds
   // kNotFound: the folder the file was looked for in, whole, and whether a

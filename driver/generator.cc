@@ -136,7 +136,10 @@ std::string ignoredArgumentsLine(const std::vector<std::string>& words,
 
 int runGenerator(std::ostream& out, std::ostream& warnings) {
   out << bannerText();
-  lockForRun(kConfigurationFileName, RunLock::kExclusive, out);
+  const std::chrono::seconds lockWait = runLockWait(clientOptionSettings());
+  if (!lockForRun(kConfigurationFileName, RunLock::kExclusive, lockWait, out)) {
+    return endWithStop(out, runLockHeldStop(kConfigurationFileName, lockWait));
+  }
 
   const Phase<ToolConfiguration> config =
       readConfigurationPhase(out, warnings);

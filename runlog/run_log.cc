@@ -10,6 +10,7 @@
 #include "platform/file_facts.h"
 #include "platform/file_replacement.h"
 #include "platform/local_time.h"
+#include "platform/log_file.h"
 #include "platform/process.h"
 
 std::string olderLogName(const std::string& path) {
@@ -34,22 +35,20 @@ void renewLogIfLarge(const std::string& path) {
 std::unique_ptr<RunLog> RunLog::open(const std::string& path,
                                      std::string& why, Stamp stamp) {
   renewLogIfLarge(path);
-  // Text mode: on Windows each line ends as Notepad expects, as the
-  // script's own lines in the same file do.
-  errno = 0;
-  std::ofstream file(systemPath(path), std::ios::app);
-  if (!file) {
-    why = errno != 0 ? std::strerror(errno) : "it cannot be opened to write";
-    return nullptr;
-  }
+  // Only its owner may read the log; a link another account made in its
+  // place is not followed.
+  std::FILE* file = openLogFile(path, why);
+  if (file == nullptr) return nullptr;
   if (!stamp) stamp = [] { return isoLocalTime(std::time(nullptr)); };
-  return std::unique_ptr<RunLog>(new RunLog(std::move(file), std::move(stamp)));
+  return std::unique_ptr<RunLog>(new RunLog(file, std::move(stamp)));
 }
+
+RunLog::~RunLog() { std::fclose(file_); }
 
 void RunLog::writeLine(const std::string& text) {
   const std::string line = stamp_() + " " + text + "\n";
-  file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  file_.flush();
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fflush(file_);
 }
 
 LoggedOutput::LoggedOutput(std::ostream& out, std::ostream& err,

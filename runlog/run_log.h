@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -47,10 +48,14 @@ class RunLog {
   // text, which holds no line end, as one stamped line.
   void writeLine(const std::string& text);
 
+  ~RunLog();
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+
  private:
-  RunLog(std::ofstream file, Stamp stamp)
-      : file_(std::move(file)), stamp_(std::move(stamp)) {}
-  std::ofstream file_;
+  RunLog(std::FILE* file, Stamp stamp)
+      : file_(file), stamp_(std::move(stamp)) {}
+  std::FILE* file_;
   Stamp stamp_;
 };
 

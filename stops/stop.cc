@@ -145,14 +145,47 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
     case Kind::kEscapedControlCharacter:
       what = " has " + fault.detail + ", " + escapedPathWords(fault.detail);
       break;
+    case Kind::kNotOnOff:
+      what = " has " + fault.detail + ", which is neither on nor off: write " +
+             kOnOffWords;
+      break;
+    case Kind::kNotANumber:
+      what = " has " + fault.detail + ", which is not a whole number";
+      break;
+    case Kind::kLibraryReadsAsNumber: {
+      const std::string name = fault.detail.substr(0, fault.detail.find('='));
+      what = " has " + fault.detail +
+             ", which the MySQL client library reads as a number (" +
+             "a word is 0 to it, off): write " + name + "=1 or " + name + "=0";
+      break;
+    }
+    case Kind::kOwnSettingInClientGroup: {
+      const size_t cut = fault.detail.find('\n');
+      what = " has " + fault.detail.substr(0, cut) + " under [" +
+             fault.detail.substr(cut + 1) + "], where it is not read: move " +
+             "it under [" + kOptionGroup + "]";
+      break;
+    }
+    case Kind::kCommentInValue:
+      what = " has a # comment after the value of " + fault.detail +
+             ", which the MySQL client library takes as part of the value: "
+             "put the comment on a line of its own";
+      break;
   }
   const std::string line =
       fault.where.line == 0 ? "" : ", line " + std::to_string(fault.where.line) + ",";
+  const bool misread = fault.kind == Kind::kNotOnOff ||
+                       fault.kind == Kind::kNotANumber ||
+                       fault.kind == Kind::kLibraryReadsAsNumber ||
+                       fault.kind == Kind::kOwnSettingInClientGroup ||
+                       fault.kind == Kind::kCommentInValue;
   return "Fatal:  The MySQL option file " + file + line + what + ".\n" +
          continuationLines(
-             "The MySQL client library would not read it safely, so no "
-             "connection was opened. Mend or remove that line (or file), "
-             "then run again.");
+             misread ? "The setting would not mean what it says, so no "
+                       "connection was opened. Mend that line, then run again."
+                     : "The MySQL client library would not read it safely, so "
+                       "no connection was opened. Mend or remove that line (or "
+                       "file), then run again.");
 }
 
 std::string triedText(const ConnectTarget& tried) {
@@ -428,6 +461,14 @@ Stop configurationStop(const ConfigurationFault& fault) {
             " ends right after its fifth word: press Enter after the last "
             "line, then save it.";
       break;
+    case Why::kTooLarge:
+      why = file + " is larger than " +
+            std::to_string(kLargestConfiguration >> 20) +
+            " MiB, so it is not read: it holds five words (the game "
+            "database's path, the MySQL host, user and password, and the "
+            "webmap database's name). Check that " + file +
+            " is the file you wrote, not another file given its name.";
+      break;
     case Why::kNulByte:
       why = "A word of " + file +
             " holds a NUL byte: write the file again as plain text.";
@@ -546,4 +587,18 @@ Stop noWebmapStop(const std::string& database, const std::string& error,
                              "database name in config.txt.\n"
                              "        " +
                              output + " was not written.\n"};
+}
+
+Stop runLockHeldStop(const std::string& path, std::chrono::seconds waited) {
+  const std::string file = absolutePath(path);
+  return {kExitServerUnreachable,
+          "Fatal:  Another run held " + file + " for " +
+              std::to_string(waited.count()) +
+              " seconds, and this run stopped waiting for it.\n" +
+              continuationLines(
+                  "The run before may hang, or another program may hold " +
+                  file +
+                  " open: end it, then run again. run-lock-wait=SECONDS "
+                  "under [zelkor-generator] in an option file sets how long "
+                  "a run waits.")};
 }

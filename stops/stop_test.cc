@@ -396,6 +396,79 @@ TEST(StopTest, RefusedOptionFileIsNamedWithItsLine) {
   }
 }
 
+// A setting whose value would not mean what it says: named with its file,
+// line and what to write, and the run stopped before any connection.
+TEST(StopTest, MisreadSettingsAreNamedWithWhatToWrite) {
+  using Kind = OptionFileFault::Kind;
+  const struct {
+    OptionFileFault fault;
+    const char* first;
+  } kCases[] = {
+      {{{"/root/.my.cnf", 4}, Kind::kNotOnOff, "publish-check-certificate=maybe"},
+       "Fatal:  The MySQL option file /root/.my.cnf, line 4, has "
+       "publish-check-certificate=maybe, which is neither on nor off: write "
+       "1, 0, on, off, true, false, yes or no.\n"},
+      {{{"/root/.my.cnf", 2}, Kind::kLibraryReadsAsNumber,
+        "ssl-verify-server-cert=True"},
+       "Fatal:  The MySQL option file /root/.my.cnf, line 2, has "
+       "ssl-verify-server-cert=True, which the MySQL client library reads as "
+       "a number (a word is 0 to it, off): write ssl-verify-server-cert=1 or "
+       "ssl-verify-server-cert=0.\n"},
+      {{{"/etc/mysql/my.cnf", 3}, Kind::kOwnSettingInClientGroup,
+        "publish-plain-ftp\nclient"},
+       "Fatal:  The MySQL option file /etc/mysql/my.cnf, line 3, has "
+       "publish-plain-ftp under [client], where it is not read: move it under "
+       "[zelkor-generator].\n"},
+      {{{"/root/.my.cnf", 5}, Kind::kCommentInValue, "ssl-ca"},
+       "Fatal:  The MySQL option file /root/.my.cnf, line 5, has a # comment "
+       "after the value of ssl-ca, which the MySQL client library takes as "
+       "part of the value: put the comment on a line of its own.\n"},
+      {{{"/root/.my.cnf", 7}, Kind::kNotANumber, "run-lock-wait=ten"},
+       "Fatal:  The MySQL option file /root/.my.cnf, line 7, has "
+       "run-lock-wait=ten, which is not a whole number.\n"},
+  };
+  for (const auto& c : kCases) {
+    ConnectProblem p = problem(ConnectFailure::kOptionFile);
+    p.optionFile = c.fault;
+    const Stop stop = serverUnreachableStop(p, {900, 14});
+    EXPECT_EQ(std::string(c.first) +
+                  "        The setting would not mean what it says, so no "
+                  "connection was opened.\n"
+                  "        Mend that line, then run again.\n",
+              stop.text);
+    EXPECT_EQ(-2, stop.status);
+  }
+}
+
+TEST(StopTest, AHeldLockAndALargeConfigurationSayWhatToDo) {
+  const Stop held =
+      runLockHeldStop("/srv/quarrion/config.txt", std::chrono::seconds(900));
+  EXPECT_EQ(-2, held.status);
+  EXPECT_EQ(
+      "Fatal:  Another run held /srv/quarrion/config.txt for 900 seconds, and "
+      "this run stopped waiting for it.\n"
+      "        The run before may hang, or another program may hold\n"
+      "        /srv/quarrion/config.txt open: end it, then run again.\n"
+      "        run-lock-wait=SECONDS under [zelkor-generator] in an option file "
+      "sets\n"
+      "        how long a run waits.\n",
+      held.text);
+  ConfigurationFault large;
+  large.why = ConfigurationFault::Why::kTooLarge;
+  const Stop stop = configurationStop(large);
+  EXPECT_EQ(-99998, stop.status);
+  EXPECT_EQ(
+      "Fatal:  Configuration file is invalid!\n"
+      "        config.txt is larger than 1 MiB, so it is not read: it holds "
+      "five words\n"
+      "        (the game database's path, the MySQL host, user and password, "
+      "and the\n"
+      "        webmap database's name). Check that config.txt is the file you "
+      "wrote,\n"
+      "        not another file given its name.\n",
+      stop.text);
+}
+
 TEST(StopTest, ContinuationLinesBreakAtEightyColumns) {
   EXPECT_EQ("", continuationLines(""));
   EXPECT_EQ("        one two\n", continuationLines("one two"));
