@@ -65,7 +65,9 @@ set "ZELKOR_LOG=%log%"
 set "stampFile=%TEMP%\publish-webmap-%RANDOM%.time"
 if not defined TEMP set "stampFile=%logFolder%publish-webmap-%RANDOM%.time"
 call :stamp
->>"%log%" echo %stamp% publish-webmap: started with "%~1" "%~2"
+set "shownTarget=%~2"
+call :shown
+>>"%log%" echo %stamp% publish-webmap: started with "%~1" "%shownTarget%"
 if "%~1"=="" goto usage
 if "%~2"=="" goto usage
 if not "%~3"=="" goto usage
@@ -149,8 +151,10 @@ goto leaveFolder
 
 :mapPageFailed
 call :stamp
->&2 echo publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%page%"
->>"%log%" echo %stamp% publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%page%"
+set "shownTarget=%page%"
+call :shown
+>&2 echo publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%shownTarget%"
+>>"%log%" echo %stamp% publish-webmap: zelkor-map-page ended with status %status%; nothing was published to "%shownTarget%"
 goto leaveFolder
 
 :usage
@@ -166,6 +170,35 @@ popd
 call :stamp
 >>"%log%" echo %stamp% publish-webmap: ended with status %status%
 endlocal & set "PUBLISH_WEBMAP_STATUS=%status%" & exit /b %status%
+
+:shown
+rem Sets shownTarget, a web space's URL, as the log and the console may show
+rem it: a password written in it ("USER:PASSWORD@HOST", which
+rem zelkor-map-page refuses) as "USER:***@HOST", up to the last "@" (a path
+rem with an "@" in it is shown from there). Anything else is left as it is.
+rem The status is left as it was.
+if not defined shownTarget goto :eof
+set "shownRest=%shownTarget:*://=%"
+if "%shownRest%"=="%shownTarget%" goto :eof
+set "shownTail=%shownRest:*@=%"
+if "%shownTail%"=="%shownRest%" goto :eof
+set "shownUserInfo="
+for /f "tokens=1 delims=@" %%U in ("%shownRest%") do set "shownUserInfo=%%U"
+if not defined shownUserInfo goto :eof
+set "shownUserWithout=%shownUserInfo::=%"
+if "%shownUserWithout%"=="%shownUserInfo%" goto :eof
+set "shownUser="
+for /f "tokens=1 delims=:" %%V in ("%shownUserInfo%") do set "shownUser=%%V"
+for /f "tokens=1 delims=:" %%S in ("%shownTarget%") do set "shownScheme=%%S"
+set "shownHost=%shownTail%"
+:shownNextAt
+set "shownTail=%shownHost:*@=%"
+if "%shownTail%"=="%shownHost%" goto shownLastAt
+set "shownHost=%shownTail%"
+goto shownNextAt
+:shownLastAt
+set "shownTarget=%shownScheme%://%shownUser%:***@%shownHost%"
+goto :eof
 
 :stamp
 rem Sets stamp to the date and time now; cmd's own where the program is

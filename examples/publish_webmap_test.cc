@@ -488,6 +488,20 @@ TEST_F(PublishWebmapTest, WebSpaceUrlGoesToTheMapPage) {
               refused.err.find("publish-webmap: zelkor-map-page ended with "
                                "status 2; nothing was published to "))
         << nameOf(start) << refused.err;
+    // The password is shown as *** in every line, the log's too.
+    const std::string log = readWholeFile(defaultLog());
+    for (const std::string* text : {&refused.out, &refused.err, &log}) {
+      EXPECT_EQ(std::string::npos, text->find("secret"))
+          << nameOf(start) << *text;
+    }
+    EXPECT_NE(std::string::npos,
+              log.find("publish-webmap: started with \".\" "
+                       "\"sftp://web:***@127.0.0.1/www/\""))
+        << nameOf(start) << log;
+    EXPECT_NE(std::string::npos,
+              refused.err.find("zelkor-map-page: sftp://web:***@127.0.0.1/www/: "
+                               "a password is never written in the URL"))
+        << nameOf(start) << refused.err;
     const ToolRun r = publish(dir_.path(), {".", nobody}, start);
     EXPECT_EQ(249, r.exitCode)  // -7
         << nameOf(start) << r.out << r.err;
@@ -517,6 +531,7 @@ TEST_F(PublishWebmapTest, PublishesToAWebSpace) {
                                    sftp.fingerprint() + "\npublish-ca-file=" +
                                    pathAsShown(ftp.authority()) + "\n");
   moreEnvironment_ = optionHome(home.path(), {});
+  std::string outputs;
   const struct {
     std::string url;
     std::string page;  // where the server keeps it
@@ -542,7 +557,35 @@ TEST_F(PublishWebmapTest, PublishesToAWebSpace) {
       const auto kept = readTurnHistory(readWholeFile(target.page));
       ASSERT_TRUE(kept.ok() && kept.value()) << target.url;
       EXPECT_EQ(static_cast<size_t>(turn), kept.value()->turns.size()) << target.url;
+      outputs += r.out + r.err;
     }
+  }
+  // A run with a password in its URL, and one whose login is refused.
+  const std::string inUrl = "Url-Secret-4711";
+  const ToolRun refused = publish(
+      dir_.path(), {".", "sftp://" + account.user() + ":" + inUrl +
+                             "@127.0.0.1:" + std::to_string(sftp.port()) +
+                             "/~/www/"});
+  EXPECT_EQ(2, refused.exitCode) << refused.out << refused.err;
+  userFiles.netrc("machine 127.0.0.1 login " + ftp.user() +
+                  " password \"Wrong-Secret-0815\"\n");
+  const ToolRun wrong = publish(dir_.path(), {".", targets[1].url});
+  EXPECT_EQ(247, wrong.exitCode) << wrong.out << wrong.err;
+  outputs += refused.out + refused.err + wrong.out + wrong.err;
+  // No password, right or wrong, in any output or in the log, which only
+  // its owner may read.
+  const std::string log = readWholeFile(defaultLog());
+  ASSERT_NE(std::string::npos, log.find("publish-webmap: ended with status"));
+  for (const std::string& password :
+       {account.password(), ftp.password(), inUrl,
+        std::string("Wrong-Secret-0815")}) {
+    EXPECT_EQ(std::string::npos, outputs.find(password)) << password;
+    EXPECT_EQ(std::string::npos, log.find(password)) << password;
+  }
+  if (!testingWindowsPrograms()) {
+    struct stat logFile {};
+    ASSERT_EQ(0, stat(defaultLog().c_str(), &logFile));
+    EXPECT_EQ(0600u, logFile.st_mode & 0777);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/local_time.h"
 #include "platform/process.h"
 #include "runlog/run_log.h"
+#include "server/connect_plan.h"
 #include "webmap/webmap_reader.h"
 
 namespace {
@@ -137,25 +138,22 @@ NamesRead readNamesFile() {
   return read;
 }
 
-// What the option files' own group says of web spaces.
+// What the option files' own group says of web spaces, read as every
+// setting is (a value that is neither on nor off has stopped the run).
 WebSpaceSettings webSpaceSettings() {
+  const ClientOptionSettings& files = clientOptionSettings();
   WebSpaceSettings settings;
-  const auto& publishing = clientOptionSettings().publishing;
-  const auto text = [&publishing](const char* name) {
-    const auto found = publishing.find(name);
-    return found == publishing.end() ? std::string() : found->second.value;
-  };
-  const auto yes = [&publishing](const char* name, bool unset) {
-    const auto found = publishing.find(name);
-    if (found == publishing.end()) return unset;
-    const std::string& v = found->second.value;
-    return v.empty() || v == "1" || v == "on" || v == "true" || v == "yes";
+  const auto text = [&files](const char* name) {
+    const auto found = files.publishing.find(name);
+    return found == files.publishing.end() ? std::string()
+                                           : found->second.value;
   };
   settings.hostKeyFingerprint = text("publish-host-key");
   settings.keyFile = text("publish-key-file");
   settings.caFile = text("publish-ca-file");
-  settings.checkCertificate = yes("publish-check-certificate", true);
-  settings.plainFtp = yes("publish-plain-ftp", false);
+  settings.checkCertificate =
+      files.isOn("publish-check-certificate").value_or(true);
+  settings.plainFtp = files.isOn("publish-plain-ftp").value_or(false);
 #ifdef _WIN32
   const char* home = std::getenv("USERPROFILE");
 #else
@@ -189,6 +187,11 @@ int publish(const WebSpaceTarget& target, const WebmapContent& webmap,
                   << "): tried again on a new one.\n";
       });
   if (!published.ok()) {
+    if (published.failure().unencrypted) {
+      std::cout << "Warning: The password went to " << target.host
+                << " unencrypted: the FTP server offers no TLS, and "
+                   "publish-plain-ftp allows that.\n";
+    }
     return endWithStop(webSpaceStop(target, published.failure()));
   }
   const WebSpacePublished& done = published.value();
@@ -270,7 +273,7 @@ int main(int argc, char** argv) {
   if (isUrlTarget(output)) {
     const auto read = readWebSpaceTarget(output);
     if (!read.ok()) {
-      std::cerr << "zelkor-map-page: " << output << ": "
+      std::cerr << "zelkor-map-page: " << withoutPassword(output) << ": "
                 << webSpaceTargetFaultWords(read.failure()) << "\n";
       return kExitUsage;
     }
@@ -278,9 +281,17 @@ int main(int argc, char** argv) {
   }
 
   // A generator run in this folder writes the webmap first.
-  lockForRun(kConfigurationFileName, RunLock::kShared, std::cout);
+  const std::chrono::seconds lockWait = runLockWait(clientOptionSettings());
+  if (!lockForRun(kConfigurationFileName, RunLock::kShared, lockWait,
+                  std::cout)) {
+    return endWithStop(runLockHeldStop(kConfigurationFileName, lockWait));
+  }
   const ConfigurationOutcome config = readConfiguration();
   if (!config.ok()) return endWithStop(configurationStop(config.failure()));
+  // A setting that weakens a check says so at every run.
+  const Outcome<ConnectPlan, ConnectProblem> plan = planConnection(
+      connectionValues(config.value()), clientOptionSettings());
+  if (plan.ok()) std::cout << weakenedCheckLines(plan.value(), true);
 
   const Outcome<WebmapContent, StatementResult> read =
       readWebmap(connectionValues(config.value()));

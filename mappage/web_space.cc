@@ -172,6 +172,26 @@ std::string WebSpaceTarget::shown() const {
   return url + folder + fileName;
 }
 
+std::string withoutPassword(const std::string& target) {
+  const size_t schemeEnd = target.find("://");
+  if (schemeEnd == std::string::npos) return target;
+  const size_t userStart = schemeEnd + 3;
+  const size_t firstAt = target.find('@', userStart);
+  if (firstAt == std::string::npos) return target;
+  // A ':' before the first '@' (and before any '/') starts a password; the
+  // password ends at the last '@' before the path that follows it.
+  const size_t colon = target.find(':', userStart);
+  const size_t slash = target.find('/', userStart);
+  if (colon == std::string::npos || colon > firstAt || colon > slash) {
+    return target;
+  }
+  const size_t pathAfter = target.find('/', firstAt);
+  const size_t lastAt = target.rfind('@', pathAfter == std::string::npos
+                                              ? std::string::npos
+                                              : pathAfter);
+  return target.substr(0, colon + 1) + "***" + target.substr(lastAt);
+}
+
 std::string webSpaceTargetFaultWords(const WebSpaceTargetFault& fault) {
   using Kind = WebSpaceTargetFault::Kind;
   switch (fault.kind) {

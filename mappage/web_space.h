@@ -53,6 +53,11 @@ bool isUrlTarget(const std::string& target);
 Outcome<WebSpaceTarget, WebSpaceTargetFault> readWebSpaceTarget(
     const std::string& url);
 
+// A target as every line may show it: a password written in a URL
+// ("USER:PASSWORD@HOST") shown as "USER:***@HOST", whatever it holds ('@'
+// and '/' included); anything else as given.
+std::string withoutPassword(const std::string& target);
+
 // What is wrong with a target, in words that say what to write instead.
 std::string webSpaceTargetFaultWords(const WebSpaceTargetFault& fault);
 

@@ -6,10 +6,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -339,14 +341,49 @@ TEST_F(WebSpaceTest, FolderWhereThePageGoes) {
                     "Fatal:  The page could not be written to " + url +
                     "webmap.html ("))
       << r.out;
-  EXPECT_NE(std::string::npos,
-            r.out.find("        The old page may be gone: the new one stands "
-                       "as webmap.html.upload in that folder; rename it to "
-                       "webmap.html.\n"))
-      << r.out;
-  EXPECT_EQ((std::vector<std::string>{"webmap.html", "webmap.html.upload"}),
-            filesIn(www));
-  EXPECT_EQ(1u, turnsIn(readWholeFile(www + "webmap.html.upload")));
+  // The upload's name is new at every run: 32 hex digits between the
+  // page's name and ".upload".
+  const std::regex leftAs(
+      "        The old page may be gone: the new one stands as "
+      "(webmap\\.html\\.[0-9a-f]{32}\\.upload) in that folder; rename it to "
+      "webmap\\.html\\.\n");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(r.out, found, leftAs)) << r.out;
+  const std::string upload = found[1];
+  EXPECT_EQ((std::vector<std::string>{"webmap.html", upload}), filesIn(www));
+  EXPECT_EQ(1u, turnsIn(readWholeFile(www + upload)));
+}
+
+// Another account of the web space cannot foresee the name the page is
+// uploaded under: links it planted under the names it might guess are not
+// written through, and the page is published whole in its place.
+TEST_F(WebSpaceTest, LinksPlantedBesideThePageAreNotFollowed) {
+  SftpServer server;
+  const SftpLogin login = sftpLogin(server);
+  const std::string url = "sftp://" + login.user + "@127.0.0.1:" +
+                          std::to_string(server.port()) + login.path;
+  settings("publish-host-key=" + server.fingerprint() + "\n");
+  ScopedTempDir elsewhere;
+  const std::string victim = elsewhere.write("victim", "kept\n");
+  chmod(elsewhere.path().c_str(), 0777);
+  chmod(victim.c_str(), 0666);
+  for (const char* name : {"webmap.html.upload", ".webmap.html.upload",
+                           "webmap.html.tmp", "webmap.html.0.upload"}) {
+    ASSERT_EQ(0, symlink(victim.c_str(), (login.folder + name).c_str()));
+  }
+  playTurn(false);
+  const ToolRun r = publish(url);
+  EXPECT_EQ(0, r.exitCode) << r.out;
+  EXPECT_TRUE(readWholeFile(victim) == "kept\n") << "written through a link";
+  struct stat page {};
+  ASSERT_EQ(0, lstat((login.folder + "webmap.html").c_str(), &page));
+  EXPECT_TRUE(S_ISREG(page.st_mode));
+  EXPECT_EQ(1u, turnsIn(readWholeFile(login.folder + "webmap.html")));
+  EXPECT_EQ((std::vector<std::string>{".webmap.html.upload", "webmap.html",
+                                      "webmap.html.0.upload",
+                                      "webmap.html.tmp",
+                                      "webmap.html.upload"}),
+            filesIn(login.folder));
 }
 
 // A relay in front of sshd cuts the connection in the middle of the upload:
@@ -396,6 +433,8 @@ TEST_F(WebSpaceTest, SftpConnectionCutOnceOrEveryTime) {
                            "webmap.html is as it was; the next run publishes "
                            "this turn.\n"));
   EXPECT_EQ(served, readWholeFile(folder + "webmap.html"));
+  // No try's upload is left behind.
+  EXPECT_EQ(std::vector<std::string>{"webmap.html"}, filesIn(folder));
 }
 
 TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
@@ -423,9 +462,26 @@ TEST_F(WebSpaceTest, FtpWithTlsAndAPasswordFromNetrc) {
     expectCertificateRefused(untrusted);
     EXPECT_NE(std::string::npos, untrusted.out.find("publish-ca-file=FILE"));
   }
-  // Nor one that the authority named in the settings did not sign.
+  // Nor one that the authority named in the settings did not sign; nor
+  // with the check turned on by any word that means on.
   settings("publish-ca-file=" + pathAsShown(server.otherAuthority()) + "\n");
   expectCertificateRefused(publish(url));
+  for (const char* on : {"True", "ON", "Yes", "\"1\"", "1  # keep checking"}) {
+    settings("publish-ca-file=" + pathAsShown(server.otherAuthority()) +
+             "\npublish-check-certificate=" + on + "\n");
+    SCOPED_TRACE(on);
+    expectCertificateRefused(publish(url));
+  }
+  // A value that means neither stops the run before anything is sent.
+  settings("publish-check-certificate=maybe\n");
+  const ToolRun maybe = publish(url);
+  EXPECT_EQ(254, maybe.exitCode) << maybe.out;
+  EXPECT_NE(std::string::npos,
+            maybe.out.find(", line 2, has publish-check-certificate=maybe, "
+                           "which is neither on nor off: write 1, 0, on, off, "
+                           "true, false, yes or no.\n"))
+      << maybe.out;
+  EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
 
   settings("publish-ca-file=" + pathAsShown(server.authority()) + "\n");
   const ToolRun first = publish(url);
@@ -480,14 +536,34 @@ TEST_F(WebSpaceTest, PlainFtpOnlyWhenTheSettingsAllowIt) {
             refused.out);
   EXPECT_EQ(std::vector<std::string>{}, filesIn(server.home() + "/www"));
 
-  settings("publish-plain-ftp\n");
+  // Allowed, every run says so first, naming the setting's file and line.
+  settings("publish-plain-ftp = Yes  # the club's old host\n");
+  const std::string allowed =
+      " (line 2): FTP without TLS is allowed: where the server offers none, "
+      "the password goes out in clear.\n";
   const ToolRun plain = publish(url);
   EXPECT_EQ(0, plain.exitCode) << plain.out;
-  EXPECT_EQ("Warning: The password and the page went to 127.0.0.1 unencrypted: "
-            "the FTP server offers no TLS, and publish-plain-ftp allows that.\n"
-            "Info:   Wrote " + url + ": 240 hexes drawn.\n",
-            plain.out);
+  EXPECT_EQ(0u, plain.out.find("Warning: publish-plain-ftp in ")) << plain.out;
+  EXPECT_EQ(allowed +
+                "Warning: The password and the page went to 127.0.0.1 "
+                "unencrypted: the FTP server offers no TLS, and "
+                "publish-plain-ftp allows that.\n"
+                "Info:   Wrote " + url + ": 240 hexes drawn.\n",
+            plain.out.substr(plain.out.find(" (line 2)")));
   EXPECT_EQ(std::vector<std::string>{"map.html"}, filesIn(server.home() + "/www"));
+
+  // A refused login had sent its password in clear all the same.
+  netrc(server.user(), "wrong");
+  const ToolRun refusedLogin = publish(url);
+  EXPECT_EQ(247, refusedLogin.exitCode) << refusedLogin.out;
+  EXPECT_NE(std::string::npos,
+            refusedLogin.out.find(
+                allowed +
+                "Warning: The password went to 127.0.0.1 unencrypted: the FTP "
+                "server offers no TLS, and publish-plain-ftp allows that.\n"
+                "Fatal:  The web space at " + host + " refused the login of " +
+                server.user()))
+      << refusedLogin.out;
 }
 
 // A server whose only key exchange the transfer library does not know:
@@ -521,9 +597,10 @@ TEST_F(WebSpaceTest, UrlsThatCannotBeUsedSendNothing) {
   EXPECT_EQ(2, withPassword.exitCode);
   EXPECT_EQ("", withPassword.out);
   EXPECT_EQ(0u, withPassword.err.find(
-                    "zelkor-map-page: sftp://web:secret@127.0.0.1/www/: a "
+                    "zelkor-map-page: sftp://web:***@127.0.0.1/www/: a "
                     "password is never written in the URL"))
       << withPassword.err;
+  EXPECT_EQ(std::string::npos, withPassword.err.find("secret"));
   const ToolRun nobody = publish("sftp://web@127.0.0.1:" +
                                  std::to_string(freeLoopbackPort()) + "/www/");
   EXPECT_EQ(249, nobody.exitCode);

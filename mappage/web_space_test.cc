@@ -115,6 +115,29 @@ TEST(WebSpaceTest, UrlsThatCannotBeUsedAreRefusedWithWhatToWrite) {
 // it must run as written in the admin's shell, a port's brackets and a
 // home with blanks included (Command Prompt takes double quotes, not
 // single ones).
+// A password written in a URL is never shown, whatever it holds: every
+// line that names the URL shows "USER:***@HOST".
+TEST(WebSpaceTest, APasswordInAUrlIsNeverShown) {
+  const struct {
+    const char* given;
+    const char* shown;
+  } kCases[] = {
+      {"sftp://web:PASSWORD@host/~/www/", "sftp://web:***@host/~/www/"},
+      {"ftp://web:p@ss@host:21/a@b/", "ftp://web:***@host:21/a@b/"},
+      {"sftp://web:pa/ss@host/x", "sftp://web:***@host/x"},
+      {"SFTP://web:secret@host", "SFTP://web:***@host"},
+      {"ftp://web:@host/www/", "ftp://web:***@host/www/"},
+      // Nothing to hide.
+      {"sftp://web@host:2222/~/www/", "sftp://web@host:2222/~/www/"},
+      {"sftp://web@host/a:b@c/", "sftp://web@host/a:b@c/"},
+      {"/var/www/html/webmap.html", "/var/www/html/webmap.html"},
+      {"C:\\www\\a:b@c", "C:\\www\\a:b@c"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.shown, withoutPassword(c.given)) << c.given;
+  }
+}
+
 TEST(WebSpaceStopTest, ChangedHostKeyCommandRunsAsWritten) {
   struct Case {
     const char* entry;  // the host as known_hosts names it

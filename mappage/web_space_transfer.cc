@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -121,14 +123,31 @@ size_t giveUpload(char* buffer, size_t size, size_t count, void* source) {
   return bytes;
 }
 
+// The name the page is uploaded under beside the target before it is
+// renamed over it: new and unforeseeable at every upload (128 random bits),
+// so that nothing another account placed under it, a link least of all, is
+// ever written through.
+std::string uploadName(const std::string& page) {
+  std::random_device random;
+  static const char kHex[] = "0123456789abcdef";
+  std::string name = page + ".";
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t bits = random();
+    for (int shift = 28; shift >= 0; shift -= 4) name += kHex[(bits >> shift) & 15];
+  }
+  return name + ".upload";
+}
+
 size_t dropOutput(char*, size_t size, size_t count, void*) {
   return size * count;
 }
 
-// Whether an FTP server took AUTH TLS: its answer to the command is 234.
+// Whether an FTP server took AUTH TLS (its answer to the command is 234),
+// and whether the login's password was sent.
 struct TlsWatch {
   bool asked = false;
   bool taken = false;
+  bool passwordSent = false;
 };
 
 int watchFtpCommands(CURL*, curl_infotype type, char* data, size_t size,
@@ -137,6 +156,7 @@ int watchFtpCommands(CURL*, curl_infotype type, char* data, size_t size,
   const std::string line(data, size);
   if (type == CURLINFO_HEADER_OUT) {
     watch->asked = line.compare(0, 5, "AUTH ") == 0;
+    if (line.compare(0, 5, "PASS ") == 0) watch->passwordSent = true;
   } else if (type == CURLINFO_HEADER_IN && watch->asked) {
     if (line.compare(0, 4, "234 ") == 0) watch->taken = true;
     watch->asked = false;
@@ -216,7 +236,7 @@ class Session {
 
   // The page uploaded beside the target and renamed over it.
   Outcome<bool, WebSpaceFailure> put(const std::string& html) {
-    const std::string temporary = target_.fileName + ".upload";
+    const std::string temporary = uploadName(target_.fileName);
     Upload upload{&html};
     prepare(target_.urlOf(temporary));
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
@@ -230,7 +250,13 @@ class Session {
     if (code == CURLE_OK) return false;
     if (code != CURLE_QUOTE_ERROR) {
       const WebSpaceFailure failed = failure(code);
-      if (failed.kind == Kind::kNotWritten) removeQuietly(temporary);
+      // A lost connection's upload is taken away by the next try, over a
+      // connection that works.
+      if (failed.kind == Kind::kLost) {
+        leftover_ = temporary;
+      } else {
+        removeQuietly(temporary);
+      }
       return Outcome<bool, WebSpaceFailure>::failed(failed);
     }
     // The upload is whole; the server would not rename over the page (as
@@ -304,8 +330,10 @@ class Session {
       reached_ = true;
     }
     if (code == CURLE_OK) reached_ = true;
-    // A connection kept from an earlier request was encrypted then or not.
-    if (!sftp_ && settings_.plainFtp && code == CURLE_OK && !tls_.taken) {
+    // A connection kept from an earlier request was encrypted then or not;
+    // a login refused had sent its password all the same.
+    if (!sftp_ && settings_.plainFtp && !tls_.taken &&
+        (code == CURLE_OK || tls_.passwordSent)) {
       unencrypted_ = true;
     }
     return code;
@@ -320,11 +348,24 @@ class Session {
     return perform();
   }
 
+
+ public:
+  // The upload a lost connection left behind, if any.
+  const std::string& leftover() const { return leftover_; }
+
   void removeQuietly(const std::string& temporary) {
     // '*': a failure of the command is no failure of the request.
     (void)inFolder({sftp_ ? "*rm " + sftpPath(target_.folder, temporary)
                           : "*DELE " + temporary});
   }
+
+  // Each of names removed, and the list emptied.
+  void removeAll(std::vector<std::string>& names) {
+    for (const std::string& name : names) removeQuietly(name);
+    names.clear();
+  }
+
+ private:
 
   std::vector<std::string> renameCommands(const std::string& temporary,
                                           bool deleteFirst) const {
@@ -410,6 +451,7 @@ class Session {
   bool reached_;
   bool unencrypted_ = false;
   TlsWatch tls_;
+  std::string leftover_;
 };
 
 void startTransferLibrary() {
@@ -429,6 +471,8 @@ Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
   startTransferLibrary();
   const auto start = std::chrono::steady_clock::now();
   bool reached = false;
+  bool unencrypted = false;
+  std::vector<std::string> leftovers;
   for (int tries = 1;; ++tries) {
     Session session(target, settings, reached);
     std::string oldPage;
@@ -437,23 +481,33 @@ Outcome<WebSpacePublished, WebSpaceFailure> publishToWebSpace(
     Outcome<bool, WebSpaceFailure> put =
         Outcome<bool, WebSpaceFailure>::failed(WebSpaceFailure());
     if (fetched.ok()) {
+      // A try cut short left its upload behind, under a name only this run
+      // knows: taken away over this connection, which works.
+      session.removeAll(leftovers);
       const std::string page = draw(oldPage, fetched.value());
       put = session.put(page);
       if (put.ok()) {
         WebSpacePublished published;
         published.oldPage = fetched.value();
         published.replacedByDeleting = put.value();
-        published.unencrypted = session.unencrypted();
+        published.unencrypted = unencrypted || session.unencrypted();
         published.tries = tries;
         return published;
       }
     }
     reached = session.reached();
+    if (!session.leftover().empty()) leftovers.push_back(session.leftover());
     WebSpaceFailure failed = fetched.ok() ? put.failure() : fetched.failure();
     failed.tries = tries;
+    unencrypted = unencrypted || session.unencrypted();
+    failed.unencrypted = unencrypted;
     const auto spent = std::chrono::steady_clock::now() - start;
     if (failed.kind != Kind::kLost || tries >= settings.tries ||
         spent >= settings.patience) {
+      // The last try's upload, once more over a connection of its own.
+      if (!leftovers.empty() && failed.kind == Kind::kLost) {
+        Session(target, settings, reached).removeAll(leftovers);
+      }
       return Outcome<WebSpacePublished, WebSpaceFailure>::failed(failed);
     }
     onLost(failed);

@@ -74,6 +74,9 @@ struct WebSpaceFailure {
   // kNotWritten after the old page was deleted to make way: the new page
   // is left under this temporary name, and the old one may be gone.
   std::string newPageLeftAs;
+  // FTP without TLS, as publish-plain-ftp allows: the login's password
+  // went out unencrypted before the failure.
+  bool unencrypted = false;
 };
 
 // The page that a publish replaces, as it was read.
