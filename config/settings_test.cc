@@ -19,6 +19,7 @@
 #include "platform/file_lock.h"
 #include "platform/log_file.h"
 #include "test_support/temp_dir.h"
+#include "test_support/tool_runner.h"
 
 namespace {
 
@@ -99,6 +100,34 @@ TEST(SettingsTest, TheLockWaitComesFromTheToolsGroup) {
   EXPECT_EQ(std::chrono::seconds(5),
             runLockWait(readClientOptionSettings({dir.write(
                 "my.cnf", "[zelkor-generator]\nrun-lock-wait = 5\n")})));
+}
+
+// Both programs, held up by a lock that another process keeps on
+// config.txt, stop once run-lock-wait has passed, with -2 and words that
+// name the lock's file; nothing else is done.
+TEST(SettingsTest, AHeldLockEndsBothProgramsInBoundedTime) {
+  ScopedTempDir dir;
+  ScopedTempDir home;
+  const std::string config =
+      dir.write("config.txt", "game.db localhost root & webmap\n");
+  home.write(userOptionFile(), "[zelkor-generator]\nrun-lock-wait=1\n");
+  ProcessFileLock other(config);
+  ASSERT_EQ(LockResult::kLocked, other.lock(LockKind::kExclusive, false));
+  for (const std::string& program : {toolPath(), mapPagePath()}) {
+    ToolOptions options = toolOptions(optionHome(home.path()));
+    options.program = program;
+    const ToolRun r = runTool(dir.path(), options);
+    EXPECT_EQ(254, r.exitCode) << program << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("Info:   Another run is using config.txt in this "
+                         "folder. Waiting for it to end...\n"
+                         "Fatal:  Another run held " + pathAsShown(config) +
+                         " for 1 second, and this run stopped waiting for "
+                         "it.\n"))
+        << program << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("Checking configuration"))
+        << program << r.out;
+  }
 }
 
 // A config.txt far larger than five words is refused without being read.

@@ -399,6 +399,29 @@ TEST_F(PublishWebmapTest, EveryRunIsLoggedWithItsDateAndTime) {
                              }));
 }
 
+// The log's name is a link that another account made: nothing is written
+// through it, by the script or by the programs, and the run goes on.
+TEST_F(PublishWebmapTest, ALinkAnotherAccountMadeAsTheLogIsNotFollowed) {
+  if (testingWindowsPrograms() || getuid() != 0) {
+    GTEST_SKIP() << "a link of another account's: made by root on Linux";
+  }
+  ScopedTempDir elsewhere;
+  const std::string victim = elsewhere.write("victim", "kept\n");
+  const std::string planted = dir_.file("planted.log");
+  ASSERT_EQ(0, symlink(victim.c_str(), planted.c_str()));
+  ASSERT_EQ(0, lchown(planted.c_str(), 65534, 65534));
+  moreEnvironment_ = {"ZELKOR_LOG=" + planted};
+  dir_.write("page.html", "last turn's page");
+  const ToolRun r = publish(dir_.path(), {".", "page.html"});
+  EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("publish-webmap: the log " + planted +
+                       " is a link that another account made; this run is "
+                       "not logged"))
+      << r.err;
+  EXPECT_EQ("kept\n", readWholeFile(victim));
+}
+
 TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
   std::string script;
   std::vector<std::string> env;

@@ -594,7 +594,8 @@ Stop runLockHeldStop(const std::string& path, std::chrono::seconds waited) {
   return {kExitServerUnreachable,
           "Fatal:  Another run held " + file + " for " +
               std::to_string(waited.count()) +
-              " seconds, and this run stopped waiting for it.\n" +
+              (waited.count() == 1 ? " second" : " seconds") +
+              ", and this run stopped waiting for it.\n" +
               continuationLines(
                   "The run before may hang, or another program may hold " +
                   file +
