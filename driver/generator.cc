@@ -153,7 +153,8 @@ int runGenerator(std::ostream& out, std::ostream& warnings) {
   out << "Info:   Updating the MySQL database...\n"
       << "        This could take a long time if the MySQL server\n"
       << "        isn't localhost...\n";
-  WebmapRun webmap(connectionValues(config.value()), out);
+  WebmapRun webmap(connectionValues(config.value()), clientOptionSettings(),
+                   out);
   const Phase<Done> written = webmapPhase(webmap, map.value());
   if (!written.ok()) return endWithStop(out, written.failure());
 

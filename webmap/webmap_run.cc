@@ -28,12 +28,12 @@ bool worthAnotherTry(const ConnectProblem& problem, bool reachedBefore,
       return false;
   }
 }
-WebmapRun::WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages)
+WebmapRun::WebmapRun(WebmapConnectionValues connectTo,
+                     const ClientOptionSettings& files, std::ostream& messages)
     : values_(std::move(connectTo)), out_(&messages) {
   // Without a plan (a refused option file, a host word that cannot be
   // read), the first statement stops the run with why.
-  Outcome<ConnectPlan, ConnectProblem> planned =
-      planConnection(values_, clientOptionSettings());
+  Outcome<ConnectPlan, ConnectProblem> planned = planConnection(values_, files);
   if (planned.ok()) follow(planned.value());
 }
 

@@ -95,7 +95,10 @@ struct RunTally {
 // line before its first statement.
 class WebmapRun {
  public:
-  WebmapRun(WebmapConnectionValues connectTo, std::ostream& messages);
+  // With a plan made here from the option files' settings (read once, by
+  // the caller).
+  WebmapRun(WebmapConnectionValues connectTo, const ClientOptionSettings& files,
+            std::ostream& messages);
   // With a plan made before.
   WebmapRun(WebmapConnectionValues connectTo, const ConnectPlan& plan,
             std::ostream& messages);
