@@ -36,7 +36,9 @@ TEST(SettingsTest, TheDocsListEverySettingAsTheTableHasIt) {
   const std::string docs =
       fileText(std::string(ZELKOR_SOURCE_DIR) + "/docs/settings.md");
   std::set<std::string> listed;
-  const std::regex row(R"(^\| `([a-z-]+)` \| (.*) \| (.*) \| (.*) \| (.*) \|$)");
+  // A row may stand between the marks of what only Linux has.
+  const std::regex row(
+      R"(^(?:<!-- linux -->)?\| `([a-z-]+)` \| (.*) \| (.*) \| (.*) \| (.*) \|(?:<!-- /linux -->)?$)");
   std::istringstream lines(docs);
   for (std::string line; std::getline(lines, line);) {
     std::smatch found;

@@ -5,7 +5,7 @@ rem from Task Scheduler: it needs cmd and the two programs beside it,
 rem nothing else. The programs' input is NUL, so that a failure never waits
 rem for a key, not even in a task that nobody sees.
 rem
-rem Usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
+rem Usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE   (/?: help)
 rem   FOLDER-OF-CONFIG.TXT  the folder with config.txt (and, by its name in
 rem                         config.txt, the game database); only read
 rem   WEB-PAGE              the page's file, such as D:\www\webmap.html, or
@@ -57,6 +57,10 @@ rem and carry no offset from UTC.
 set "log=%ZELKOR_LOG%"
 if not defined log if defined LOCALAPPDATA set "log=%LOCALAPPDATA%\Zelkor Generator\publish-webmap.log"
 if not defined log set "log=NUL"
+rem Help, where admins look for it: nothing runs and nothing is logged.
+if "%~1"=="/?" goto help
+if /i "%~1"=="-h" goto help
+if /i "%~1"=="--help" goto help
 for %%L in ("%log%") do set "logFolder=%%~dpL"
 if not exist "%logFolder%" mkdir "%logFolder%" 2>NUL
 if not exist "%logFolder%" >&2 echo publish-webmap: cannot make the log's folder "%logFolder%"; this run is not logged
@@ -162,6 +166,24 @@ call :stamp
 >&2 echo usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
 >>"%log%" echo %stamp% usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
 goto end
+
+:help
+echo usage: publish-webmap.cmd FOLDER-OF-CONFIG.TXT WEB-PAGE
+echo Writes the webmap from the game database that config.txt in
+echo FOLDER-OF-CONFIG.TXT names, then draws the map page at WEB-PAGE: a file, a
+echo folder (which gets webmap.html), or a web space's sftp://USER@HOST/PATH or
+echo ftp://USER@HOST/PATH (the password in %%USERPROFILE%%\_netrc, never in the URL).
+echo.
+echo Statuses: 0 the page at WEB-PAGE is this run's; 2 wrong arguments; 3 a
+echo program is missing beside this script; any other is the failed program's
+echo own, and nothing was published. A Command Prompt shows a status in
+echo %%ERRORLEVEL%% as it is (-2); Task Scheduler's Last Run Result shows it in
+echo hex (0xFFFFFFFE for -2). Test it with: if not %%ERRORLEVEL%%==0 ...
+echo README.txt lists every status.
+echo Log of every run, kept in:
+echo   "%log%"
+echo (ZELKOR_LOG names another file; ZELKOR_LOG=NUL keeps none.)
+endlocal & set "PUBLISH_WEBMAP_STATUS=0" & exit /b 0
 
 :leaveFolder
 popd

@@ -422,6 +422,50 @@ TEST_F(PublishWebmapTest, ALinkAnotherAccountMadeAsTheLogIsNotFollowed) {
   EXPECT_EQ("kept\n", readWholeFile(victim));
 }
 
+// Help where admins look for it: printed with status 0, how a status shows
+// and where the log is; nothing runs, and the log is not written.
+TEST_F(PublishWebmapTest, HelpEndsWithZeroAndRunsNothing) {
+  const std::string log = defaultLog();
+  std::filesystem::remove(log);
+  std::vector<std::string> asks = {"-h", "--help"};
+  if (testingWindowsPrograms()) asks.push_back("/?");
+  for (const Start start : starts()) {
+    for (const std::string& ask : asks) {
+      const std::string name = ask + ", " + nameOf(start);
+      const ToolRun r = publish(dir_.path(), {ask}, start);
+      EXPECT_EQ(0, r.exitCode) << name << r.out << r.err;
+      EXPECT_EQ("", r.err) << name;
+      EXPECT_EQ(0u, r.out.find(testingWindowsPrograms()
+                                   ? "usage: publish-webmap.cmd "
+                                     "FOLDER-OF-CONFIG.TXT WEB-PAGE\n"
+                                   : "usage: publish-webmap "
+                                     "FOLDER-OF-CONFIG.TXT WEB-PAGE\n"))
+          << name << r.out;
+      EXPECT_NE(std::string::npos,
+                r.out.find(testingWindowsPrograms()
+                               ? "Task Scheduler's Last Run Result shows it in\n"
+                                 "hex (0xFFFFFFFE for -2)"
+                               : "(254 for -2)"))
+          << name << r.out;
+      // The log's path on a line of its own, which may be long.
+      const size_t at = r.out.find("Log of every run, kept in:\n");
+      ASSERT_NE(std::string::npos, at) << name << r.out;
+      const std::string path = linesOf(r.out.substr(at)).at(1);
+      EXPECT_NE(std::string::npos,
+                path.find(testingWindowsPrograms()
+                              ? "\\AppData\\Local\\Zelkor Generator\\"
+                                "publish-webmap.log"
+                              : log))
+          << name << ": " << path;
+      for (const std::string& line : linesOf(r.out)) {
+        if (line != path) EXPECT_LT(line.size(), 80u) << name << ": " << line;
+      }
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(log)) << "a help run is no run";
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("webmap.html")));
+}
+
 TEST_F(PublishWebmapTest, MissingProgramIsNamed) {
   std::string script;
   std::vector<std::string> env;
