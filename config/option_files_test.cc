@@ -556,6 +556,12 @@ TEST(OptionFilesTest, HostileSettingsAreReadOneWayOrRefused) {
       // A '#' that the library would keep in a path.
       {"a comment after a path", "[client]\nssl-ca=/etc/ca.pem # provider\n",
        "ssl", std::nullopt, Kind::kCommentInValue, "ssl-ca"},
+      // Where the connect gives its own (socket, port, database), the
+      // library's reading is never used: a comment there is no harm.
+      {"a comment after the database and the socket",
+       "[client]\ndatabase=forum # for the forum's tools\n"
+       "socket=/run/mysqld/mysqld.sock # Debian's\nport=3306 # default\nssl\n",
+       "ssl", true, std::nullopt, ""},
       {"a quoted '#' is no comment",
        "[client]\nssl-ca=\"/etc/ca#1.pem\"\nssl\n", "ssl", true, std::nullopt,
        ""},

@@ -32,8 +32,10 @@ struct SettingEntry {
   const char* byDefault;  // as the docs give it
   const char* purpose;    // as the docs give it
   // The MySQL client library reads this setting itself when it reads the
-  // files for a connect, its own way: an on/off value as a number (True is
-  // 0 to it), a text with a comment after it as part of the text.
+  // files for a connect, and a connection goes by its reading (not so for
+  // the port, socket and database, which the connect gives itself): an
+  // on/off value as a number (True is 0 to it), a text with a comment after
+  // it as part of the text.
   bool libraryReadsIt;
   // Turned so, it weakens a check: every run then says so.
   const char* weakenedBy;  // the value that weakens ("0", "1"), or nullptr
@@ -85,16 +87,16 @@ inline constexpr SettingEntry kSettings[] = {
      "the TLS versions allowed", true, nullptr, nullptr},
     {"port", SettingGroups::kClientGroups, SettingKind::kNumber, "3306",
      "the MySQL server's TCP port, where config.txt's host word names none",
-     true, nullptr, nullptr},
+     false, nullptr, nullptr},
     {"socket", SettingGroups::kClientGroups, SettingKind::kPath,
      "the client library's",
      "the local MySQL server's socket, where config.txt's host word names "
      "none",
-     true, nullptr, nullptr},
+     false, nullptr, nullptr},
     {"password", SettingGroups::kClientGroups, SettingKind::kText, "none",
      "the password, where config.txt's password word is &", true, nullptr, nullptr},
     {"database", SettingGroups::kClientGroups, SettingKind::kText, "none",
-     "not used: the webmap database always comes from config.txt", true,
+     "not used: the webmap database always comes from config.txt", false,
      nullptr, nullptr},
     {"single-connection", SettingGroups::kOwnGroup, SettingKind::kOnOff,
      "on for a server on another machine, off for this machine's",
