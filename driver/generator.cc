@@ -138,7 +138,8 @@ int runGenerator(std::ostream& out, std::ostream& warnings) {
   out << bannerText();
   const std::chrono::seconds lockWait = runLockWait(clientOptionSettings());
   if (!lockForRun(kConfigurationFileName, RunLock::kExclusive, lockWait, out)) {
-    return endWithStop(out, runLockHeldStop(kConfigurationFileName, lockWait));
+    return endWithStop(
+        out, runLockHeldStop(absolutePath(kConfigurationFileName), lockWait));
   }
 
   const Phase<ToolConfiguration> config =

@@ -284,7 +284,8 @@ int main(int argc, char** argv) {
   const std::chrono::seconds lockWait = runLockWait(clientOptionSettings());
   if (!lockForRun(kConfigurationFileName, RunLock::kShared, lockWait,
                   std::cout)) {
-    return endWithStop(runLockHeldStop(kConfigurationFileName, lockWait));
+    return endWithStop(
+        runLockHeldStop(absolutePath(kConfigurationFileName), lockWait));
   }
   const ConfigurationOutcome config = readConfiguration();
   if (!config.ok()) return endWithStop(configurationStop(config.failure()));

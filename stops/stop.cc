@@ -589,8 +589,7 @@ Stop noWebmapStop(const std::string& database, const std::string& error,
                              output + " was not written.\n"};
 }
 
-Stop runLockHeldStop(const std::string& path, std::chrono::seconds waited) {
-  const std::string file = absolutePath(path);
+Stop runLockHeldStop(const std::string& file, std::chrono::seconds waited) {
   return {kExitServerUnreachable,
           "Fatal:  Another run held " + file + " for " +
               std::to_string(waited.count()) +

@@ -60,9 +60,9 @@ Stop serverUnreachableStop(const ConnectProblem& problem,
 Stop noWebmapStop(const std::string& database, const std::string& error,
                   const std::string& output);
 Stop pageNotWrittenStop(const FileReplaceFailure& failure);
-// Another run (or another process) held the lock on config.txt, at path,
-// for the whole of the wait.
-Stop runLockHeldStop(const std::string& path, std::chrono::seconds waited);
+// Another run (or another process) held the lock on config.txt, its whole
+// path given as a person sees it, for the whole of the wait.
+Stop runLockHeldStop(const std::string& file, std::chrono::seconds waited);
 
 // Continuation lines: text broken at blanks into lines of at most 80
 // columns, each beginning with eight blanks. A part made by keptWhole is
