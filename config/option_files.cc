@@ -105,6 +105,13 @@ bool libraryTakesAsOn(const std::string& written) {
   return (negative ? -number : number) != 0;
 }
 
+// The client library's one option behind each of its on/off names.
+std::string libraryOption(const std::string& name) {
+  if (name == "tls-verify-peer") return "ssl-verify-server-cert";
+  if (name == "tls-enforce") return "ssl-enforce";
+  return name;
+}
+
 bool isDigits(const std::string& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](unsigned char c) {
@@ -377,13 +384,25 @@ class OptionFileReader {
     }
     switch (entry->kind) {
       case SettingKind::kOnOff: {
-        if (!hasValue) return true;
+        // The library skips the name alone, and keeps what an earlier line
+        // gave it: an off there would stand behind this on.
+        const std::string option = libraryOption(name);
+        if (!hasValue) {
+          const auto earlier = libraryOnOff_.find(option);
+          if (entry->libraryReadsIt && earlier != libraryOnOff_.end() &&
+              !earlier->second) {
+            return fail(here, OptionFileFault::Kind::kLibraryReadsAsNumber,
+                        written);
+          }
+          return true;
+        }
         const std::optional<bool> on = readOnOff(unquoted(value));
         if (!on) return fail(here, OptionFileFault::Kind::kNotOnOff, asWritten);
         if (entry->libraryReadsIt && libraryTakesAsOn(libraryValue) != *on) {
           return fail(here, OptionFileFault::Kind::kLibraryReadsAsNumber,
                       asWritten);
         }
+        if (entry->libraryReadsIt) libraryOnOff_[option] = *on;
         return true;
       }
       case SettingKind::kNumber:
@@ -462,6 +481,9 @@ class OptionFileReader {
   bool cipherNamed_ = false;
   int filesRead_ = 0;
   std::string group_;  // the group being read
+  // The library's own on/off options as it has read them so far (only
+  // lines with a value), by its name for the option.
+  std::map<std::string, bool> libraryOnOff_;
   // The files being read, the outermost first.
   std::vector<std::string> reading_;
 };

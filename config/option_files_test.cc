@@ -501,8 +501,9 @@ TEST(OptionFilesTest, HostileSettingsAreReadOneWayOrRefused) {
     std::string text;
     const char* setting;          // the on/off setting looked at
     std::optional<bool> on;       // as read, when the file is taken
-    std::optional<Kind> refused;  // else why, on line 2
+    std::optional<Kind> refused;  // else why, on line
     const char* detail;
+    int line = 2;
   } kCases[] = {
       {"True", "[zelkor-generator]\npublish-check-certificate=True\n",
        "publish-check-certificate", true, std::nullopt, ""},
@@ -548,6 +549,13 @@ TEST(OptionFilesTest, HostileSettingsAreReadOneWayOrRefused) {
       {"on, the library's alias", "[client]\ntls-verify-peer=on\n",
        "tls-verify-peer", std::nullopt, Kind::kLibraryReadsAsNumber,
        "tls-verify-peer=on"},
+      {"off, then the name alone, which the library skips",
+       "[client]\nssl-verify-server-cert=0\nssl-verify-server-cert\n",
+       "ssl-verify-server-cert", std::nullopt, Kind::kLibraryReadsAsNumber,
+       "ssl-verify-server-cert", 3},
+      {"on, then the name alone",
+       "[client]\ntls-verify-peer=1\nssl-verify-server-cert\n",
+       "ssl-verify-server-cert", true, std::nullopt, ""},
       {"1 and a comment, where the library reads a number",
        "[client]\nssl-verify-server-cert=1   # always\n",
        "ssl-verify-server-cert", true, std::nullopt, ""},
@@ -591,7 +599,7 @@ TEST(OptionFilesTest, HostileSettingsAreReadOneWayOrRefused) {
     if (c.refused) {
       ASSERT_TRUE(read.fault) << c.name;
       EXPECT_EQ(*c.refused, read.fault->kind) << c.name;
-      EXPECT_EQ(2, read.fault->where.line) << c.name;
+      EXPECT_EQ(c.line, read.fault->where.line) << c.name;
       EXPECT_EQ(file, read.fault->where.file) << c.name;
       EXPECT_EQ(c.detail, read.fault->detail) << c.name;
       continue;

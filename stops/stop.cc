@@ -153,10 +153,17 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
       what = " has " + fault.detail + ", which is not a whole number";
       break;
     case Kind::kLibraryReadsAsNumber: {
-      const std::string name = fault.detail.substr(0, fault.detail.find('='));
-      what = " has " + fault.detail +
-             ", which the MySQL client library reads as a number (" +
-             "a word is 0 to it, off): write " + name + "=1 or " + name + "=0";
+      const size_t equals = fault.detail.find('=');
+      const std::string name = fault.detail.substr(0, equals);
+      what = equals == std::string::npos
+                 ? " has " + name +
+                       " without a value, which the MySQL client library "
+                       "skips, keeping an earlier line's 0 (off): write " +
+                       name + "=1"
+                 : " has " + fault.detail +
+                       ", which the MySQL client library reads as a number (" +
+                       "a word is 0 to it, off): write " + name + "=1 or " +
+                       name + "=0";
       break;
     }
     case Kind::kOwnSettingInClientGroup: {

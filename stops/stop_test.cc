@@ -414,6 +414,12 @@ TEST(StopTest, MisreadSettingsAreNamedWithWhatToWrite) {
        "ssl-verify-server-cert=True, which the MySQL client library reads as "
        "a number (a word is 0 to it, off): write ssl-verify-server-cert=1 or "
        "ssl-verify-server-cert=0.\n"},
+      {{{"/root/.my.cnf", 3}, Kind::kLibraryReadsAsNumber,
+        "ssl-verify-server-cert"},
+       "Fatal:  The MySQL option file /root/.my.cnf, line 3, has "
+       "ssl-verify-server-cert without a value, which the MySQL client library "
+       "skips, keeping an earlier line's 0 (off): write "
+       "ssl-verify-server-cert=1.\n"},
       {{{"/etc/mysql/my.cnf", 3}, Kind::kOwnSettingInClientGroup,
         "publish-plain-ftp\nclient"},
        "Fatal:  The MySQL option file /etc/mysql/my.cnf, line 3, has "
