@@ -331,8 +331,12 @@ class OptionFileReader {
         return fail(here, OptionFileFault::Kind::kEscapedControlCharacter,
                     name + "=" + value);
       }
+      // The library takes a name alone as a setting of its own only on a
+      // last line with no line end after it (elsewhere the line end stays
+      // in the name, which it then does not know), and then as off.
+      const bool bareToTheLibrary = end == text.size() && content == name;
       if (!checkAgainstTable(here, name, hasValue, value, libraryValue,
-                             inOwnGroup, group)) {
+                             inOwnGroup, group, bareToTheLibrary)) {
         return false;
       }
       option(here, name, hasValue, unquoted(value), inOwnGroup);
@@ -372,7 +376,7 @@ class OptionFileReader {
   bool checkAgainstTable(const OptionSource& here, const std::string& written,
                          bool hasValue, const std::string& value,
                          const std::string& libraryValue, bool ownGroup,
-                         const std::string& group) {
+                         const std::string& group, bool bareToTheLibrary) {
     std::string name = normalName(written);
     if (startsWith(name, "loose-")) name = name.substr(6);
     const SettingEntry* entry = findSetting(name);
@@ -388,6 +392,9 @@ class OptionFileReader {
         // gave it: an off there would stand behind this on.
         const std::string option = libraryOption(name);
         if (!hasValue) {
+          if (entry->libraryReadsIt && bareToTheLibrary) {
+            return fail(here, OptionFileFault::Kind::kBareOnLastLine, written);
+          }
           const auto earlier = libraryOnOff_.find(option);
           if (entry->libraryReadsIt && earlier != libraryOnOff_.end() &&
               !earlier->second) {

@@ -87,6 +87,9 @@ struct OptionFileFault {
     // otherwise than this reader; detail: "name=value" as written.
     kLibraryReadsAsNumber,  // an on/off word the library reads as 0 or 1
     kCommentInValue,        // a "#" comment the library keeps in the value
+    // One of the library's own on/off settings alone on the file's last
+    // line, with no line end after it, which the library reads as off.
+    kBareOnLastLine,
     // A setting of the tool's own group written in [client] (or another
     // client group); detail: the name, then '\n' and the group.
     kOwnSettingInClientGroup,

@@ -173,6 +173,12 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
              "it under [" + kOptionGroup + "]";
       break;
     }
+    case Kind::kBareOnLastLine:
+      what = " has " + fault.detail +
+             " on its last line with no line end after it, which the MySQL "
+             "client library reads as 0 (off): write " + fault.detail +
+             "=1, or end the line";
+      break;
     case Kind::kCommentInValue:
       what = " has a # comment after the value of " + fault.detail +
              ", which the MySQL client library takes as part of the value: "
@@ -185,7 +191,8 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
                        fault.kind == Kind::kNotANumber ||
                        fault.kind == Kind::kLibraryReadsAsNumber ||
                        fault.kind == Kind::kOwnSettingInClientGroup ||
-                       fault.kind == Kind::kCommentInValue;
+                       fault.kind == Kind::kCommentInValue ||
+                       fault.kind == Kind::kBareOnLastLine;
   return "Fatal:  The MySQL option file " + file + line + what + ".\n" +
          continuationLines(
              misread ? "The setting would not mean what it says, so no "
