@@ -280,7 +280,6 @@ class OptionFileReader {
       size_t first = 0;
       while (first < line.size() && isBlank(line[first])) ++first;
       const std::string content = line.substr(first);
-      const std::string& group = group_;
       if (content.empty() || content[0] == '#' || content[0] == ';') continue;
       if (content[0] == '"' || content[0] == '\'') {
         return fail(here, OptionFileFault::Kind::kStartsWithQuote, "");
@@ -336,7 +335,7 @@ class OptionFileReader {
       // in the name, which it then does not know), and then as off.
       const bool bareToTheLibrary = end == text.size() && content == name;
       if (!checkAgainstTable(here, name, hasValue, value, libraryValue,
-                             inOwnGroup, group, bareToTheLibrary)) {
+                             inOwnGroup, group_, bareToTheLibrary)) {
         return false;
       }
       option(here, name, hasValue, unquoted(value), inOwnGroup);
