@@ -118,9 +118,9 @@ class PublishWebmapTest : public WebmapRunTest {
       return runTool(folder, o);
     }
     for (std::string& arg : args) {
-      // A URL as it is; a whole path as Windows names it; a relative one
-      // with backslashes.
-      if (arg.find("://") != std::string::npos) continue;
+      // A URL and a switch (/? asks for help) as they are; a whole path
+      // as Windows names it; a relative one with backslashes.
+      if (arg.find("://") != std::string::npos || arg == "/?") continue;
       if (arg.rfind('/', 0) == 0) {
         const bool folder = arg.back() == '/';
         arg = windowsPath(folder ? arg.substr(0, arg.size() - 1) : arg) +

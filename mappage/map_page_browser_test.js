@@ -116,6 +116,24 @@ async function hexNearTheMiddle(tab) {
   })()`);
 }
 // The canvas's pixels as they show on the page's white: RGB, row after row.
+// How far the page itself scrolls past the window: 0 for a page that fills
+// the window and no more (the map and the panels scroll within their own
+// boxes). The wheel over the side panel, then a script, try to scroll it.
+async function pageScrollsPast(tab) {
+  const panel = await tab.evaluate(() => {
+    const r = document.querySelector("aside").getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await tab.mouse.move(panel[0], panel[1]);
+  for (let i = 0; i < 6; i++) await tab.mouse.wheel({ deltaY: 1200 });
+  await new Promise((r) => setTimeout(r, 300));
+  return tab.evaluate(() => {
+    window.scrollTo(0, 1e6);
+    const root = document.scrollingElement;
+    return { scrolled: root.scrollTop, past: root.scrollHeight - root.clientHeight };
+  });
+}
+
 async function picture(tab) {
   return Buffer.from(await tab.evaluate(() => {
     const c = document.getElementById("hexes"), d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
@@ -914,6 +932,14 @@ async function numbersAgainstTheEdges(tab, label) {
     const wentTo = await rowShown(tab);
     check(wentTo.X === "4" && wentTo.Y === "2", "an entry of the changes goes to its hex", JSON.stringify(wentTo));
     await accessibilityCheck(tab, "two turns, what changed open");
+    // With a hex chosen and both turn panels open, the wheel over the side
+    // panel scrolls that panel, never the page into empty space.
+    await tab.click("#history summary");
+    const desktopScroll = await pageScrollsPast(tab);
+    check(desktopScroll.scrolled === 0 && desktopScroll.past <= 0,
+          "desktop: the page never scrolls past its content", JSON.stringify(desktopScroll));
+    await tab.evaluate(() => document.querySelector("aside").scrollTo(0, 0));
+    await tab.click("#history summary");
     await tab.click("#changed summary");
     await tab.click("#history summary");
     await tab.click("#fit");
@@ -1140,6 +1166,9 @@ async function numbersAgainstTheEdges(tab, label) {
     await tab.tap("#legend summary");
     await new Promise((r) => setTimeout(r, 200));
     await accessibilityCheck(tab, "phone, the standings and legend open");
+    const phoneScroll = await pageScrollsPast(tab);
+    check(phoneScroll.scrolled === 0 && phoneScroll.past <= 0,
+          "phone: the page never scrolls past its content", JSON.stringify(phoneScroll));
     const smallOnPhone = await smallTargets(tab, 44);
     check(smallOnPhone.length === 0, "phone: every control is at least 44 x 44 px", smallOnPhone.join(", "));
     // A finger decides, not the width: a tablet, and a phone on its side,

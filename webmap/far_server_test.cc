@@ -187,7 +187,10 @@ TEST_F(FarServerTest, OptionFilesHaveTheLastWord) {
       // Turning TLS off towards a server elsewhere is said at every run,
       // with where it was turned off.
       {"skip-ssl", "[client]\nskip-ssl\n",
-       "Warning: skip-ssl in " + pathAsShown(home_.file(userOptionFile())) +
+       // (The Windows programs name it in MYSQL_HOME, as the test sets it.)
+       "Warning: skip-ssl in " +
+           (testingWindowsPrograms() ? home_.path() + "\\" + userOptionFile()
+                                     : home_.file(userOptionFile())) +
            " (line 2): the password and the webmap go to the MySQL server "
            "unencrypted.\n"
            "Info:   Remote server: one connection, not encrypted (skip-ssl).\n",
