@@ -963,7 +963,14 @@ async function numbersAgainstTheEdges(tab, label) {
       }, c[0], c[1] - c[2] * 0.86 * 13.42 / 32);
     };
     const ringBefore = await ringAt(0, 2);
+    const changesLook = () => tab.evaluate(() => {
+      const style = getComputedStyle(document.getElementById("changes"));
+      return [style.backgroundColor, style.color].join(" ");
+    });
+    const changesOff = await changesLook();
     await tab.click("#changes");
+    const changesOn = await changesLook();
+    check(changesOn !== changesOff, "Changes looks pressed while it is on", changesOff + " then " + changesOn);
     const ringChanged = await ringAt(0, 2), ringPlanet = await ringAt(0, 5), ringSame = await ringAt(3, 2);
     check(!ringBefore.every((v) => v < 90) && ringChanged.every((v) => v < 90) && ringPlanet.every((v) => v < 90) &&
           !ringSame.every((v) => v < 90),
@@ -1171,6 +1178,22 @@ async function numbersAgainstTheEdges(tab, label) {
           "phone: the page never scrolls past its content", JSON.stringify(phoneScroll));
     const smallOnPhone = await smallTargets(tab, 44);
     check(smallOnPhone.length === 0, "phone: every control is at least 44 x 44 px", smallOnPhone.join(", "));
+    // The turn bar on a phone keeps its height, and ◀ and ▶ their row, at
+    // every turn (the newest turn's label is the longest), also on a small
+    // phone.
+    await tab.setViewport({ width: 320, height: 640, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await tab.goto("about:blank");
+    await tab.goto("file://" + turnsPage);
+    const turnBar = () => tab.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return [Math.round(box("turnbar").height), Math.round(box("earlier").top), Math.round(box("later").top)];
+    });
+    const barAtNewest = await turnBar();
+    await tab.tap("#earlier");
+    const barAtOldest = await turnBar();
+    check(barAtNewest[1] === barAtNewest[2] && JSON.stringify(barAtNewest) === JSON.stringify(barAtOldest),
+          "phone: the turn bar keeps its height, with both buttons on its row",
+          JSON.stringify(barAtNewest) + " then " + JSON.stringify(barAtOldest));
     // A finger decides, not the width: a tablet, and a phone on its side,
     // with the turns shown and a hex chosen.
     for (const [width, height] of [[820, 1180], [844, 390]]) {
