@@ -51,6 +51,9 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
   using Kind = OptionFileFault::Kind;
   const std::string& file = fault.where.file;
   std::string what;
+  // A setting that would not mean what it says, rather than a file the
+  // library would not read safely.
+  bool misread = false;
   switch (fault.kind) {
     case Kind::kNotAFile:
       what = fault.where.line == 0
@@ -148,9 +151,11 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
     case Kind::kNotOnOff:
       what = " has " + fault.detail + ", which is neither on nor off: write " +
              kOnOffWords;
+      misread = true;
       break;
     case Kind::kNotANumber:
       what = " has " + fault.detail + ", which is not a whole number";
+      misread = true;
       break;
     case Kind::kLibraryReadsAsNumber: {
       const size_t equals = fault.detail.find('=');
@@ -164,6 +169,7 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
                        ", which the MySQL client library reads as a number (" +
                        "a word is 0 to it, off): write " + name + "=1 or " +
                        name + "=0";
+      misread = true;
       break;
     }
     case Kind::kOwnSettingInClientGroup: {
@@ -171,6 +177,7 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
       what = " has " + fault.detail.substr(0, cut) + " under [" +
              fault.detail.substr(cut + 1) + "], where it is not read: move " +
              "it under [" + kOptionGroup + "]";
+      misread = true;
       break;
     }
     case Kind::kBareOnLastLine:
@@ -178,21 +185,17 @@ std::string optionFileFaultText(const OptionFileFault& fault) {
              " on its last line with no line end after it, which the MySQL "
              "client library reads as 0 (off): write " + fault.detail +
              "=1, or end the line";
+      misread = true;
       break;
     case Kind::kCommentInValue:
       what = " has a # comment after the value of " + fault.detail +
              ", which the MySQL client library takes as part of the value: "
              "put the comment on a line of its own";
+      misread = true;
       break;
   }
   const std::string line =
       fault.where.line == 0 ? "" : ", line " + std::to_string(fault.where.line) + ",";
-  const bool misread = fault.kind == Kind::kNotOnOff ||
-                       fault.kind == Kind::kNotANumber ||
-                       fault.kind == Kind::kLibraryReadsAsNumber ||
-                       fault.kind == Kind::kOwnSettingInClientGroup ||
-                       fault.kind == Kind::kCommentInValue ||
-                       fault.kind == Kind::kBareOnLastLine;
   return "Fatal:  The MySQL option file " + file + line + what + ".\n" +
          continuationLines(
              misread ? "The setting would not mean what it says, so no "

@@ -323,11 +323,15 @@ TEST(StopTest, UnreadableHostWordsSayHowToWriteThem) {
       serverUnreachableStop(url).text);
 }
 
+// A refused option file, or a setting in one whose value would not mean
+// what it says: named with its file, line and what to write, and the run
+// stopped before any connection.
 TEST(StopTest, RefusedOptionFileIsNamedWithItsLine) {
   using Kind = OptionFileFault::Kind;
   const struct {
     OptionFileFault fault;
     const char* first;
+    bool misread = false;  // the setting's value, not the file's form
   } kCases[] = {
       {{{"/root/.my.cnf", 2}, Kind::kIncludeNamesNothing, "!includedir"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 2, has !includedir "
@@ -381,66 +385,48 @@ TEST(StopTest, RefusedOptionFileIsNamedWithItsLine) {
        "with no value, or with init-command or disable-local-infile in it, "
        "which the client library crashes on: write the settings one per "
        "line.\n"},
-  };
-  for (const auto& c : kCases) {
-    ConnectProblem p = problem(ConnectFailure::kOptionFile);
-    p.optionFile = c.fault;
-    const Stop stop = serverUnreachableStop(p, {900, 14});
-    EXPECT_EQ(std::string(c.first) +
-                  "        The MySQL client library would not read it safely, "
-                  "so no connection was\n"
-                  "        opened. Mend or remove that line (or file), then "
-                  "run again.\n",
-              stop.text);
-    EXPECT_EQ(-2, stop.status);
-  }
-}
-
-// A setting whose value would not mean what it says: named with its file,
-// line and what to write, and the run stopped before any connection.
-TEST(StopTest, MisreadSettingsAreNamedWithWhatToWrite) {
-  using Kind = OptionFileFault::Kind;
-  const struct {
-    OptionFileFault fault;
-    const char* first;
-  } kCases[] = {
       {{{"/root/.my.cnf", 4}, Kind::kNotOnOff, "publish-check-certificate=maybe"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 4, has "
        "publish-check-certificate=maybe, which is neither on nor off: write "
-       "1, 0, on, off, true, false, yes or no.\n"},
+       "1, 0, on, off, true, false, yes or no.\n", true},
       {{{"/root/.my.cnf", 2}, Kind::kLibraryReadsAsNumber,
         "ssl-verify-server-cert=True"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 2, has "
        "ssl-verify-server-cert=True, which the MySQL client library reads as "
        "a number (a word is 0 to it, off): write ssl-verify-server-cert=1 or "
-       "ssl-verify-server-cert=0.\n"},
+       "ssl-verify-server-cert=0.\n", true},
       {{{"/root/.my.cnf", 3}, Kind::kLibraryReadsAsNumber,
         "ssl-verify-server-cert"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 3, has "
        "ssl-verify-server-cert without a value, which the MySQL client library "
        "skips, keeping an earlier line's 0 (off): write "
-       "ssl-verify-server-cert=1.\n"},
+       "ssl-verify-server-cert=1.\n", true},
       {{{"/etc/mysql/my.cnf", 3}, Kind::kOwnSettingInClientGroup,
         "publish-plain-ftp\nclient"},
        "Fatal:  The MySQL option file /etc/mysql/my.cnf, line 3, has "
        "publish-plain-ftp under [client], where it is not read: move it under "
-       "[zelkor-generator].\n"},
+       "[zelkor-generator].\n", true},
       {{{"/root/.my.cnf", 5}, Kind::kCommentInValue, "ssl-ca"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 5, has a # comment "
        "after the value of ssl-ca, which the MySQL client library takes as "
-       "part of the value: put the comment on a line of its own.\n"},
+       "part of the value: put the comment on a line of its own.\n", true},
       {{{"/root/.my.cnf", 7}, Kind::kNotANumber, "run-lock-wait=ten"},
        "Fatal:  The MySQL option file /root/.my.cnf, line 7, has "
-       "run-lock-wait=ten, which is not a whole number.\n"},
+       "run-lock-wait=ten, which is not a whole number.\n", true},
   };
   for (const auto& c : kCases) {
     ConnectProblem p = problem(ConnectFailure::kOptionFile);
     p.optionFile = c.fault;
     const Stop stop = serverUnreachableStop(p, {900, 14});
     EXPECT_EQ(std::string(c.first) +
-                  "        The setting would not mean what it says, so no "
-                  "connection was opened.\n"
-                  "        Mend that line, then run again.\n",
+                  (c.misread
+                       ? "        The setting would not mean what it says, so "
+                         "no connection was opened.\n"
+                         "        Mend that line, then run again.\n"
+                       : "        The MySQL client library would not read it "
+                         "safely, so no connection was\n"
+                         "        opened. Mend or remove that line (or file), "
+                         "then run again.\n"),
               stop.text);
     EXPECT_EQ(-2, stop.status);
   }
